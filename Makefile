@@ -1,0 +1,66 @@
+# Front door of the build: every target configures what it needs with CMake and Ninja.
+SHELL := /bin/bash
+JOBS  ?= $(shell nproc)
+WINEPREFIX_DIR := $(CURDIR)/build-wine/prefix
+export HALVANE_WINEPREFIX := $(WINEPREFIX_DIR)
+
+CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g"
+SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+CTEST := ctest --output-on-failure -j $(JOBS)
+
+.PHONY: all deps native test test-native test-asan test-win64 test-win32 wineprefix demo bench clean
+
+all: native
+
+deps:
+	@scripts/install-deps
+
+build/build.ninja:
+	cmake -S . -B build $(CMAKE_GEN)
+
+native: build/build.ninja
+	cmake --build build -j $(JOBS)
+
+test-native: native
+	cd build && $(CTEST)
+
+test-asan:
+	cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DCMAKE_C_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SAN_FLAGS)"
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
+
+# One fresh Wine prefix per run, shared by both Windows builds.
+wineprefix:
+	rm -rf $(WINEPREFIX_DIR) && mkdir -p $(dir $(WINEPREFIX_DIR))
+	WINEPREFIX=$(WINEPREFIX_DIR) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout -k 10 300 wineboot -i
+	WINEPREFIX=$(WINEPREFIX_DIR) timeout -k 10 60 wineserver -w || true
+
+test-win64: wineprefix
+	cmake -S . -B build-win64 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
+	cmake --build build-win64 -j $(JOBS)
+	cd build-win64 && $(CTEST)
+
+test-win32: wineprefix
+	cmake -S . -B build-win32 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+	cmake --build build-win32 -j $(JOBS)
+	cd build-win32 && $(CTEST)
+
+test: deps
+	$(MAKE) test-native
+	$(MAKE) test-asan
+	$(MAKE) wineprefix
+	$(MAKE) test-win64 test-win32 -o wineprefix
+
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVANE_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target halvane-bench
+	build-bench/tests/bench/halvane-bench
+
+demo: deps native
+	mkdir -p out
+	build/tools/halvane-demo out
+
+clean:
+	rm -rf build build-* out

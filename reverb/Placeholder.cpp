@@ -1,0 +1,1 @@
+int HalvanePlaceholder() { return 1; }
