@@ -3,6 +3,7 @@
 #include "reverb/ProcessCascade.h"
 
 void AudioProcessor::SetOversampling(int factor) {
+  // main thread
   mOversampling = factor < 1 ? 1 : factor;
   DesignAntiAlias();
   Prepare();
@@ -12,6 +13,7 @@ void AudioProcessor::SetOversampling(int factor) {
 void AudioProcessor::SetMix(double mix) { mMix = mix; }
 
 void AudioProcessor::ResetFilters() {
+  // main thread
   mUpsampleFilter.SetPassThrough();
   mDownsampleFilter.SetPassThrough();
   DesignAntiAlias();
@@ -22,6 +24,7 @@ void AudioProcessor::SetSampleRate(int rate) { mSampleRate = rate; }
 void AudioProcessor::SetChannels(int channels) { mChannels = channels; }
 
 void AudioProcessor::SetMaxBlockSize(int frames) {
+  // main thread
   mMaxBlockFrames = frames < 0 ? 0 : frames;
   ReserveScratch();
 }

@@ -44,12 +44,14 @@ double DWNReverb::GetModeFrequency(int group, int n) const {
 }
 
 void DWNReverb::Prepare() {
+  // main thread
   for (SimpleDelay& line : mLines) line.Allocate(mSampleRate);
   mWaveIndex = 0;
   for (int s = 0; s < kNumAllPass; ++s) mAllPass[s].Setup(kAllPassHz[s] / mSampleRate, 0.5);
 }
 
 void DWNReverb::SetupRoomModes() {
+  // main thread, between blocks
   for (int g = 0; g < kNumGroups; ++g)
     for (int m = 0; m < kMaxModesPerGroup; ++m) {
       const double f = GetModeFrequency(g, m + 1);
@@ -63,9 +65,10 @@ void DWNReverb::SetupRoomModes() {
 }
 
 void DWNReverb::SetHighAbsorption(double x) {
+  // main thread, between blocks
   const float fc = static_cast<float>(15000 - 14000 * x);
   for (SimpleDelay& line : mLines) {
-    const double p = OnePolePole(fc, line.mSampleRate);
+    const double p = OnePolePole(fc, line.GetSampleRate());
     line.mHighAbsorption.b0 = 1 - p;
     line.mHighAbsorption.b1 = 0;
     line.mHighAbsorption.a1 = p;
@@ -73,9 +76,10 @@ void DWNReverb::SetHighAbsorption(double x) {
 }
 
 void DWNReverb::SetLowAbsorption(double x) {
+  // main thread, between blocks
   const float fc = static_cast<float>(20 + 380 * x * x);
   for (SimpleDelay& line : mLines) {
-    const double p = OnePolePole(fc, line.mSampleRate);
+    const double p = OnePolePole(fc, line.GetSampleRate());
     line.mLowAbsorption.b0 = 0.5 * (1 + p);
     line.mLowAbsorption.b1 = -0.5 * (1 + p);
     line.mLowAbsorption.a1 = p;

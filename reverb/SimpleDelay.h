@@ -43,11 +43,14 @@ public:
   int32_t GetDelaySamples() const { return mDelaySamples; }
   int32_t GetCountdown() const { return mCountdown; }
 
+  // Set by the network's absorption setters; history runs on across set-ups.
+  OnePoleFilter mHighAbsorption;
+  OnePoleFilter mLowAbsorption;
+
+private:
   int32_t mSampleRate = 44100;
   double mDelayMs = 10.0;
   double mBufferMs = 0.0;
   int32_t mDelaySamples = 0;
   int32_t mCountdown = 0;
-  OnePoleFilter mHighAbsorption;
-  OnePoleFilter mLowAbsorption;
 };
