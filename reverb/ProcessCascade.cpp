@@ -15,33 +15,31 @@ using Dsp::CascadeState;
 
 bool TakesStereoPath(const Cascade& filter) { return filter.GetNumChannels() == 2 && CpuFeatureFlags.mSSE3; }
 
-template <typename Sample>
-void GenericDF2(Cascade& filter, uint64_t frames, Sample* data, int32_t extraStride) {
-  const int nc = filter.GetNumChannels();
-  const int stages = filter.GetNumStages();
-  if (frames == 0 || nc == 0) return;
-  const CascadeStage* stage = filter.GetStages();
-  CascadeState* state = filter.GetStates();
-  const int64_t step = nc + extraStride;
-  for (uint64_t f = 0; f < frames; ++f, data += step) {
-    for (int ch = 0; ch < nc; ++ch) {
-      double x = data[ch];
-      for (int k = 0; k < stages; ++k) {
-        const BiquadCoefficients& c = stage[k].mTarget;
-        CascadeState& s = state[ch * stages + k];
-        const double w = ((x + c.mNegA1 * s.mX1) + c.mNegA2 * s.mX2) + 1e-25;
-        const double y = (c.mB0 * w + c.mB1 * s.mX1) + c.mB2 * s.mX2;
-        s.mX2 = s.mX1;
-        s.mX1 = w;
-        x = y;
-      }
-      data[ch] = static_cast<Sample>(x);
-    }
+struct DirectFormTwo {
+  double operator()(const BiquadCoefficients& c, CascadeState& s, double x) const {
+    const double w = ((x + c.mNegA1 * s.mX1) + c.mNegA2 * s.mX2) + 1e-25;
+    const double y = (c.mB0 * w + c.mB1 * s.mX1) + c.mB2 * s.mX2;
+    s.mX2 = s.mX1;
+    s.mX1 = w;
+    return y;
   }
-}
+};
 
-template <typename Sample>
-void GenericDF1(Cascade& filter, uint64_t frames, Sample* data, int32_t extraStride) {
+struct DirectFormOne {
+  double operator()(const BiquadCoefficients& c, CascadeState& s, double x) const {
+    const double y = c.mNegA2 * s.mY2 + (c.mNegA1 * s.mY1 + (c.mB2 * s.mX2 + (c.mB1 * s.mX1 + c.mB0 * x)));
+    s.mX2 = s.mX1;
+    s.mX1 = x;
+    s.mY2 = s.mY1;
+    s.mY1 = y;
+    return y;
+  }
+};
+
+// Frame by frame, channel by channel; the value stays in double from stage
+// to stage and is rounded to the sample type once.
+template <typename Sample, typename Section>
+void RunGeneric(Cascade& filter, uint64_t frames, Sample* data, int32_t extraStride, Section section) {
   const int nc = filter.GetNumChannels();
   const int stages = filter.GetNumStages();
   if (frames == 0 || nc == 0) return;
@@ -51,16 +49,7 @@ void GenericDF1(Cascade& filter, uint64_t frames, Sample* data, int32_t extraStr
   for (uint64_t f = 0; f < frames; ++f, data += step) {
     for (int ch = 0; ch < nc; ++ch) {
       double x = data[ch];
-      for (int k = 0; k < stages; ++k) {
-        const BiquadCoefficients& c = stage[k].mTarget;
-        CascadeState& s = state[ch * stages + k];
-        const double y = c.mNegA2 * s.mY2 + (c.mNegA1 * s.mY1 + (c.mB2 * s.mX2 + (c.mB1 * s.mX1 + c.mB0 * x)));
-        s.mX2 = s.mX1;
-        s.mX1 = x;
-        s.mY2 = s.mY1;
-        s.mY1 = y;
-        x = y;
-      }
+      for (int k = 0; k < stages; ++k) x = section(stage[k].mTarget, state[ch * stages + k], x);
       data[ch] = static_cast<Sample>(x);
     }
   }
@@ -87,6 +76,11 @@ struct Lanes {
   double Right() const { return r; }
 #endif
 };
+
+void Split(Lanes v, double& left, double& right) {
+  left = v.Left();
+  right = v.Right();
+}
 
 template <typename Sample>
 Lanes LoadFrame(const Sample* p) {
@@ -140,10 +134,8 @@ void StereoDF2(CascadeStage& stage, CascadeState& left, CascadeState& right, Sam
     w1 = w;
     StoreFrame(data, y);
   }
-  left.mX1 = w1.Left();
-  right.mX1 = w1.Right();
-  left.mX2 = w2.Left();
-  right.mX2 = w2.Right();
+  Split(w1, left.mX1, right.mX1);
+  Split(w2, left.mX2, right.mX2);
 }
 
 template <typename Sample>
@@ -166,14 +158,10 @@ void StereoDF1(CascadeStage& stage, CascadeState& left, CascadeState& right, Sam
     y1 = y;
     StoreFrame(data, y);
   }
-  left.mX1 = x1.Left();
-  right.mX1 = x1.Right();
-  left.mX2 = x2.Left();
-  right.mX2 = x2.Right();
-  left.mY1 = y1.Left();
-  right.mY1 = y1.Right();
-  left.mY2 = y2.Left();
-  right.mY2 = y2.Right();
+  Split(x1, left.mX1, right.mX1);
+  Split(x2, left.mX2, right.mX2);
+  Split(y1, left.mY1, right.mY1);
+  Split(y2, left.mY2, right.mY2);
 }
 
 }  // namespace
@@ -198,31 +186,32 @@ void ProcessCascadeDF1FloatStereo(CascadeStage& stage, CascadeState& left, Casca
   StereoDF1(stage, left, right, data, frames, extraStride);
 }
 
+namespace {
+
 // The vector path keeps the histories stage by stage, both channels together.
-void ProcessCascadeDF2(Cascade& filter, uint64_t frames, double* data, int32_t extraStride) {
-  if (!TakesStereoPath(filter)) return GenericDF2(filter, frames, data, extraStride);
+template <typename Sample, typename Section, typename StereoStage>
+void Run(Cascade& filter, uint64_t frames, Sample* data, int32_t extraStride, Section section, StereoStage stereo) {
+  if (!TakesStereoPath(filter)) return RunGeneric(filter, frames, data, extraStride, section);
+  CascadeStage* stages = filter.GetStages();
+  CascadeState* states = filter.GetStates();
   for (int k = 0; k < filter.GetNumStages(); ++k)
-    ProcessCascadeDF2Stereo(filter.GetStages()[k], filter.GetStates()[2 * k], filter.GetStates()[2 * k + 1], data,
-                            frames, extraStride);
+    stereo(stages[k], states[2 * k], states[2 * k + 1], data, frames, extraStride);
+}
+
+}  // namespace
+
+void ProcessCascadeDF2(Cascade& filter, uint64_t frames, double* data, int32_t extraStride) {
+  Run(filter, frames, data, extraStride, DirectFormTwo{}, ProcessCascadeDF2Stereo);
 }
 
 void ProcessCascadeDF2Float(Cascade& filter, uint64_t frames, float* data, int32_t extraStride) {
-  if (!TakesStereoPath(filter)) return GenericDF2(filter, frames, data, extraStride);
-  for (int k = 0; k < filter.GetNumStages(); ++k)
-    ProcessCascadeDF2FloatStereo(filter.GetStages()[k], filter.GetStates()[2 * k], filter.GetStates()[2 * k + 1],
-                                 data, frames, extraStride);
+  Run(filter, frames, data, extraStride, DirectFormTwo{}, ProcessCascadeDF2FloatStereo);
 }
 
 void ProcessCascadeDF1(Cascade& filter, uint64_t frames, double* data, int32_t extraStride) {
-  if (!TakesStereoPath(filter)) return GenericDF1(filter, frames, data, extraStride);
-  for (int k = 0; k < filter.GetNumStages(); ++k)
-    ProcessCascadeDF1Stereo(filter.GetStages()[k], filter.GetStates()[2 * k], filter.GetStates()[2 * k + 1], data,
-                            frames, extraStride);
+  Run(filter, frames, data, extraStride, DirectFormOne{}, ProcessCascadeDF1Stereo);
 }
 
 void ProcessCascadeDF1Float(Cascade& filter, uint64_t frames, float* data, int32_t extraStride) {
-  if (!TakesStereoPath(filter)) return GenericDF1(filter, frames, data, extraStride);
-  for (int k = 0; k < filter.GetNumStages(); ++k)
-    ProcessCascadeDF1FloatStereo(filter.GetStages()[k], filter.GetStates()[2 * k], filter.GetStates()[2 * k + 1],
-                                 data, frames, extraStride);
+  Run(filter, frames, data, extraStride, DirectFormOne{}, ProcessCascadeDF1FloatStereo);
 }
