@@ -7,6 +7,7 @@
 
 #include "reverb/DWNReverb.h"
 #include "reverb/ProcessCascade.h"
+#include "tools/DefaultReverb.h"
 #include "win/CpuFeatures.h"
 
 namespace {
@@ -117,20 +118,15 @@ TEST(NetworkOrder, EngineMatchesTheSpelledOutBlockBitForBit) {
   for (const Case& c : cases) {
     CpuFeatureFlags.mSSE3 = c.vector;
     auto reverb = std::make_unique<DWNReverb>();
-    reverb->SetSampleRate(48000);
-    reverb->SetOversampling(1);
-    reverb->SetMaxBlockSize(300);
-    reverb->mHeight = 4;
-    reverb->mWidth = 4.56;
-    reverb->mLength = 5.56;
-    reverb->SetupRoomModes();
-    reverb->SetHighAbsorption(0.35);
-    reverb->SetLowAbsorption(0.1);
-    reverb->mDampingGain = 0.93;
-    reverb->mDiffusionGain = 0.8;
-    reverb->mStereoWidth = c.width;
-    reverb->mModesPerGroup = c.modes;
-    reverb->SetMix(c.mix);
+    ReverbSettings settings;
+    settings.mHighAbsorption = 35;
+    settings.mLowAbsorption = 10;
+    settings.mDamping = 8;
+    settings.mDiffusion = 80;
+    settings.mStereoWidth = 100 * c.width;
+    settings.mModesPerGroup = c.modes;
+    settings.mMix = 100 * c.mix;
+    SetUpReverb(*reverb, 48000, 300, settings);
     auto spelled = std::make_unique<SpelledOutNetwork>(*reverb);
 
     uint32_t seed = 11;
@@ -139,7 +135,7 @@ TEST(NetworkOrder, EngineMatchesTheSpelledOutBlockBitForBit) {
       for (double& v : block) v = ((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0 - 0.5;
       std::vector<double> expected = block;
       reverb->ProcessBlock(block.data(), frames);
-      spelled->ProcessBlock(expected.data(), frames, c.mix);
+      spelled->ProcessBlock(expected.data(), frames, reverb->GetMix());
       for (size_t i = 0; i < block.size(); ++i)
         ASSERT_EQ(block[i], expected[i]) << "vector " << c.vector << " modes " << c.modes << " sample " << i;
     }
