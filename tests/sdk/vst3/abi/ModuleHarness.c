@@ -39,6 +39,7 @@ static int gFailures = 0;
     if (!(cond))                                                       \
     {                                                                  \
       fprintf(stderr, "%s:%d: required: %s\n", __FILE__, __LINE__, #cond); \
+      ++gFailures;                                                     \
       return 1;                                                        \
     }                                                                  \
   } while (0)
@@ -269,8 +270,9 @@ static const CabiParameterChangesVtbl kChangesVtbl = {none_query, none_ref, none
 /* ---- module loading ---- */
 
 typedef void* (CABI_CALL* GetFactoryFn)(void);
-typedef int (*ModuleEntryFn)(void*);
-typedef int (*ModuleExitFn)(void);
+/* The entry points return a C++ bool: one byte, the rest of the register is undefined. */
+typedef cabi_bool (*ModuleEntryFn)(void*);
+typedef cabi_bool (*ModuleExitFn)(void);
 
 typedef struct Module
 {
@@ -282,7 +284,7 @@ typedef struct Module
 #if defined(_WIN32)
 static int load_module(const char* name, Module* m)
 {
-  typedef int (*InitDllFn)(void);
+  typedef cabi_bool (*InitDllFn)(void);
   char path[MAX_PATH * 2];
   InitDllFn init;
   DWORD n = GetModuleFileNameA(NULL, path, MAX_PATH);
@@ -654,7 +656,11 @@ int main(int argc, char** argv)
   if (!load_module(argv[1], &module))
     return 1;
   factory = module.getFactory();
-  REQUIRE(factory != NULL);
+  if (!factory)
+  {
+    fprintf(stderr, "GetPluginFactory gave no factory\n");
+    return 1;
+  }
   CHECK(module.getFactory() == factory);
   CHECK(CABI_VTBL(factory, CabiUnknownVtbl)->release(factory) >= 1);
 
