@@ -22,13 +22,7 @@ tresult VST3_CALL HostApplication::queryInterface(const TUID iid, void** obj)
 
 uint32 VST3_CALL HostApplication::addRef() { return mRefCount.Add(); }
 
-uint32 VST3_CALL HostApplication::release()
-{
-  uint32 left = mRefCount.Release();
-  if (left == 0)
-    delete this;
-  return left;
-}
+uint32 VST3_CALL HostApplication::release() { return mRefCount.ReleaseOwner(this); }
 
 tresult VST3_CALL HostApplication::getName(String128 name)
 {

@@ -49,13 +49,7 @@ tresult VST3_CALL ParameterChanges::queryInterface(const TUID iid, void** obj)
 
 uint32 VST3_CALL ParameterChanges::addRef() { return mRefCount.Add(); }
 
-uint32 VST3_CALL ParameterChanges::release()
-{
-  uint32 left = mRefCount.Release();
-  if (left == 0)
-    delete this;
-  return left;
-}
+uint32 VST3_CALL ParameterChanges::release() { return mRefCount.ReleaseOwner(this); }
 
 IParamValueQueue* VST3_CALL ParameterChanges::getParameterData(int32 index)
 {

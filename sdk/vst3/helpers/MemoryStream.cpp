@@ -22,13 +22,7 @@ tresult VST3_CALL MemoryStream::queryInterface(const TUID iid, void** obj)
 
 uint32 VST3_CALL MemoryStream::addRef() { return mRefCount.Add(); }
 
-uint32 VST3_CALL MemoryStream::release()
-{
-  uint32 left = mRefCount.Release();
-  if (left == 0)
-    delete this;
-  return left;
-}
+uint32 VST3_CALL MemoryStream::release() { return mRefCount.ReleaseOwner(this); }
 
 tresult VST3_CALL MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead)
 {

@@ -33,13 +33,7 @@ tresult VST3_CALL SingleComponentEffect::queryInterface(const TUID iid, void** o
 
 uint32 VST3_CALL SingleComponentEffect::addRef() { return mRefCount.Add(); }
 
-uint32 VST3_CALL SingleComponentEffect::release()
-{
-  uint32 left = mRefCount.Release();
-  if (left == 0)
-    delete this;
-  return left;
-}
+uint32 VST3_CALL SingleComponentEffect::release() { return mRefCount.ReleaseOwner(this); }
 
 tresult VST3_CALL SingleComponentEffect::initialize(FUnknown* context)
 {
