@@ -13,7 +13,7 @@ namespace vst3 {
 
 class ParameterChanges;
 
-class ParameterValueQueue : public IParamValueQueue
+class ParameterValueQueue final : public IParamValueQueue
 {
 public:
   ParameterValueQueue(ParameterChanges& owner, ParamID id) : mOwner(owner), mId(id) {}

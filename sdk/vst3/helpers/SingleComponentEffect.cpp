@@ -234,6 +234,21 @@ tresult VST3_CALL SingleComponentEffect::disconnect(IConnectionPoint*) { return 
 
 tresult VST3_CALL SingleComponentEffect::notify(IMessage*) { return kResultFalse; }
 
+tresult SingleComponentEffect::beginEdit(ParamID id)
+{
+  return mComponentHandler ? mComponentHandler->beginEdit(id) : kResultFalse;
+}
+
+tresult SingleComponentEffect::performEdit(ParamID id, ParamValue valueNormalized)
+{
+  return mComponentHandler ? mComponentHandler->performEdit(id, valueNormalized) : kResultFalse;
+}
+
+tresult SingleComponentEffect::endEdit(ParamID id)
+{
+  return mComponentHandler ? mComponentHandler->endEdit(id) : kResultFalse;
+}
+
 bool SingleComponentEffect::isTypeOf(const char* name, bool askBaseClass) const
 {
   if (!name)
