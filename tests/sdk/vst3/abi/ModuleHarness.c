@@ -5,7 +5,8 @@
 
    halvane-vst3-harness MODULE [--gain-check]
    Linux: MODULE is a .vst3 bundle (Contents/x86_64-linux/NAME.so) or a .so.
-   Windows: MODULE is a DLL file name, looked up beside this program.
+   Windows: MODULE is a DLL path or file name; a bare name is looked up beside
+   this program first, then in the working directory.
    --gain-check: the module is the test gain effect (parameter 0 = gain 0..1,
    state = one little-endian double); its output and state are checked exactly. */
 #include <math.h>
@@ -294,6 +295,8 @@ static int load_module(const char* name, Module* m)
   else
     strcpy(path, name);
   m->handle = LoadLibraryA(path);
+  if (!m->handle)
+    m->handle = LoadLibraryA(name); /* the working directory, then the usual search */
   if (!m->handle)
   {
     fprintf(stderr, "cannot load %s (error %lu)\n", path, (unsigned long)GetLastError());
