@@ -1,5 +1,7 @@
 #include "sdk/vst3/helpers/PluginFactory.h"
 
+#include <type_traits>
+
 #include "sdk/vst3/helpers/StringConvert.h"
 
 namespace vst3 {
@@ -7,41 +9,23 @@ namespace {
 
 // Fixed fields copied from a caller's record, which may lack a terminator:
 // cut to the destination, widened or narrowed between 8-bit and UTF-16.
-template <size_t N, size_t M>
-void CopyText(char8 (&dest)[N], const char8 (&src)[M])
+template <typename D, size_t N, typename S, size_t M>
+void CopyText(D (&dest)[N], const S (&src)[M])
 {
-  char8 tmp[M + 1];
-  std::memcpy(tmp, src, M);
-  tmp[M] = 0;
-  StrCopy8(dest, tmp, N);
-}
-
-template <size_t N, size_t M>
-void CopyText(char16 (&dest)[N], const char16 (&src)[M])
-{
-  char16 tmp[M + 1];
+  S tmp[M + 1];
   std::memcpy(tmp, src, sizeof(src));
   tmp[M] = 0;
-  StrCopy16(dest, tmp, N);
-}
-
-template <size_t N, size_t M>
-void CopyText(char16 (&dest)[N], const char8 (&src)[M])
-{
-  char8 tmp[M + 1];
-  std::memcpy(tmp, src, M);
-  tmp[M] = 0;
-  ConvertToUTF16(tmp, dest, N);
-}
-
-template <size_t N, size_t M>
-void CopyText(char8 (&dest)[N], const char16 (&src)[M])
-{
-  char16 tmp[M + 1];
-  std::memcpy(tmp, src, sizeof(src));
-  tmp[M] = 0;
-  std::memset(dest, 0, N);
-  ConvertToUTF8(tmp, dest, N);
+  if constexpr (std::is_same_v<D, S> && std::is_same_v<D, char8>)
+    StrCopy8(dest, tmp, N);
+  else if constexpr (std::is_same_v<D, S>)
+    StrCopy16(dest, tmp, N);
+  else if constexpr (std::is_same_v<D, char16>)
+    ConvertToUTF16(tmp, dest, N);
+  else
+  {
+    std::memset(dest, 0, N);
+    ConvertToUTF8(tmp, dest, N);
+  }
 }
 
 // Between the extended record forms (8-bit and Unicode) in either direction.
