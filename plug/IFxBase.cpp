@@ -1,6 +1,5 @@
 #include "plug/IFxBase.h"
 
-#include <cassert>
 #include <cstring>
 
 #include "plug/TimeStamps.h"
@@ -43,10 +42,9 @@ IFxBase::IFxBase(int nParams, const char* channelIOText, int nPresets, const cha
 
   int maxIn = 0;
   int maxOut = 0;
+  // A bad token is the plug-in class's mistake; the Windows VST3 wrapper
+  // asserts on ChannelIOValid, the other builds keep what could be read.
   mChannelIOValid = ParseChannelIO(channelIOText, &mChannelPairs, &maxIn, &maxOut);
-#if defined(_WIN32) && defined(HALVANE_CHANNEL_IO_ASSERT)
-  assert(mChannelIOValid && "channelIOStrValid");
-#endif
 
   mInputPointers.assign(static_cast<std::size_t>(maxIn), nullptr);
   mOutputPointers.assign(static_cast<std::size_t>(maxOut), nullptr);

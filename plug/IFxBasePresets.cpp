@@ -122,6 +122,8 @@ void IFxBase::DropUnusedPresetSlots()
 
 bool IFxBase::LoadPresetSlot(int index)
 {
+  // Main thread, or the audio thread for a host program change; the mutex
+  // keeps either from meeting a block or another slot change.
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (index < 0 || index >= NPresets())
     return false;

@@ -28,7 +28,7 @@ public:
     static_assert(std::is_trivially_copyable_v<T>);
     if (!Holds(pos, static_cast<int64_t>(sizeof(T))))
       return -1;
-    std::memcpy(value, mBytes.data() + pos, sizeof(T));
+    std::memcpy(value, &mBytes[static_cast<std::size_t>(pos)], sizeof(T));
     return pos + static_cast<int>(sizeof(T));
   }
 

@@ -67,8 +67,10 @@ private:
   int mWidth = 0;
   int mHeight = 0;
   void* mDC = nullptr;
+#ifdef _WIN32
   void* mSection = nullptr;
   void* mOldObject = nullptr;
+#endif
 };
 
 // Bytes a w x h bitmap of the given row span needs, 0 when the size is

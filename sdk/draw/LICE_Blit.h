@@ -18,6 +18,7 @@ void LICE_Clear(LICE_IBitmap* bm, LICE_pixel colour);
 
 // The source rectangle (fractional) stretched over the destination
 // rectangle; LICE_MODE_BILINEAR filters, otherwise the nearest pixel is taken.
+// Here and in LICE_RotatedBlit dest must not be src (nothing is drawn then).
 void LICE_ScaledBlit(LICE_IBitmap* dest, const LICE_IBitmap* src, int dstx, int dsty, int dstw, int dsth,
                      float srcx, float srcy, float srcw, float srch, float alpha, int mode);
 

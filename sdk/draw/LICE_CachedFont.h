@@ -20,8 +20,11 @@ public:
 
   // Makes the font; false when no face can be loaded (the font then draws
   // nothing). Weight 600 and above is bold; a face without a bold or italic
-  // style is emboldened or slanted. Escapement and orientation are not
-  // supported: text is drawn level.
+  // style is emboldened or slanted; underline is drawn under the baseline.
+  // Width, escapement, orientation, strike-out, character set, precisions
+  // and pitch are taken but not used: text is drawn level at its natural
+  // width. Quality NONANTIALIASED draws two-level glyphs, every other
+  // quality greyscale ones.
   bool SetFromDesc(const LICE_FontDesc& desc);
 
   void SetTextColor(LICE_pixel colour) override { mColour = colour; }

@@ -99,11 +99,11 @@ TEST(Presets, LoadingAFreeSlotMakesAUserPreset)
 
 TEST(Presets, LoadingRestoresValuesAndRefusesBadSlots)
 {
+  std::vector<std::string> log; // outlives the editor the plug-in deletes
   TestPlug plug;
   plug.MakePresetFromNamedParams("Default", 0);
   plug.MakePresetFromNamedParams("Loud", 1, 0, 99.0);
   plug.MakePresetFromBlob("Broken", "AAAA", 4);
-  std::vector<std::string> log;
   plug.BindEditor(new RecordingEditor(&log));
   log.clear();
 

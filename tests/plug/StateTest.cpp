@@ -165,7 +165,8 @@ TEST(State, StringReadsRefuseDamagedLengths)
   EXPECT_TRUE(b);
   EXPECT_EQ(-1, blob.ReadBool(&b, 1));
   double d = 3;
-  EXPECT_EQ(-1, blob.Read(&d, 0x7FFFFFFC));
+  volatile int farPos = 0x7FFFFFFC; // kept from constant folding into the read
+  EXPECT_EQ(-1, blob.Read(&d, farPos));
   EXPECT_EQ(3.0, d);
 }
 

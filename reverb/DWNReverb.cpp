@@ -1,0 +1,162 @@
+#include "reverb/DWNReverb.h"
+
+#include <cmath>
+
+#include "reverb/ProcessCascade.h"
+
+namespace {
+
+constexpr int kLeftBase[DWNReverb::kNumGroups] = {0, 10, 20, 60, 70, 80, 120};
+constexpr int kRightBase[DWNReverb::kNumGroups] = {30, 40, 50, 90, 100, 110, 130};
+// Milliseconds per second, stretched so that the channels do not resonate on
+// exactly the same lengths.
+constexpr double kLeftFactor[DWNReverb::kNumGroups] = {1008, 1008, 1008, 1000, 1000, 1000, 1001};
+constexpr double kRightFactor[DWNReverb::kNumGroups] = {1000, 1000, 1000, 1008, 1008, 1008, 1003};
+constexpr double kAllPassHz[DWNReverb::kNumAllPass] = {2100, 3400, 5500, 8900, 14400,
+                                                       2100, 3400, 5500, 8900, 14400};
+constexpr double kHalfSpeedOfSound = 171;
+
+double OnePolePole(float fc, int32_t sampleRate) {
+  const float q = fc / static_cast<float>(sampleRate);
+  return std::pow(2.718281828459045, q * -6.283185307179586);
+}
+
+}  // namespace
+
+int DWNReverb::GetLeftLine(int group, int m) { return kLeftBase[group] + m; }
+int DWNReverb::GetRightLine(int group, int m) { return kRightBase[group] + m; }
+
+int DWNReverb::GetActiveModesPerGroup() const {
+  return mModesPerGroup < 1 ? 1 : (mModesPerGroup > kMaxModesPerGroup ? kMaxModesPerGroup : mModesPerGroup);
+}
+
+double DWNReverb::GetModeFrequency(int group, int n) const {
+  const double h = n / mHeight, w = n / mWidth, l = n / mLength;
+  switch (group) {
+    case 0: return h * kHalfSpeedOfSound;
+    case 1: return w * kHalfSpeedOfSound;
+    case 2: return l * kHalfSpeedOfSound;
+    case 3: return std::sqrt(l * l + w * w) * kHalfSpeedOfSound;
+    case 4: return std::sqrt(l * l + h * h) * kHalfSpeedOfSound;
+    case 5: return std::sqrt(h * h + w * w) * kHalfSpeedOfSound;
+    default: return std::sqrt(h * h + (w * w + l * l)) * kHalfSpeedOfSound;
+  }
+}
+
+void DWNReverb::Prepare() {
+  // main thread
+  for (SimpleDelay& line : mLines) line.Allocate(mSampleRate);
+  mWaveIndex = 0;
+  for (int s = 0; s < kNumAllPass; ++s) mAllPass[s].Setup(kAllPassHz[s] / mSampleRate, 0.5);
+}
+
+void DWNReverb::SetupRoomModes() {
+  // between blocks, under the owner's lock
+  for (int g = 0; g < kNumGroups; ++g)
+    for (int m = 0; m < kMaxModesPerGroup; ++m) {
+      const double f = GetModeFrequency(g, m + 1);
+      mLines[GetLeftLine(g, m)].SetDelayMs((1 / f) * kLeftFactor[g]);
+      mLines[GetRightLine(g, m)].SetDelayMs((1 / f) * kRightFactor[g]);
+    }
+  mIncomingL.fill(0.0);
+  mIncomingR.fill(0.0);
+  mOutL = 0.0;
+  mOutR = 0.0;
+}
+
+void DWNReverb::SetHighAbsorption(double x) {
+  // between blocks, under the owner's lock
+  const float fc = static_cast<float>(15000 - 14000 * x);
+  for (SimpleDelay& line : mLines) {
+    const double p = OnePolePole(fc, line.GetSampleRate());
+    line.mHighAbsorption.b0 = 1 - p;
+    line.mHighAbsorption.b1 = 0;
+    line.mHighAbsorption.a1 = p;
+  }
+}
+
+void DWNReverb::SetLowAbsorption(double x) {
+  // between blocks, under the owner's lock
+  const float fc = static_cast<float>(20 + 380 * x * x);
+  for (SimpleDelay& line : mLines) {
+    const double p = OnePolePole(fc, line.GetSampleRate());
+    line.mLowAbsorption.b0 = 0.5 * (1 + p);
+    line.mLowAbsorption.b1 = -0.5 * (1 + p);
+    line.mLowAbsorption.a1 = p;
+  }
+}
+
+void DWNReverb::ProcessWet(double* block, int frames) {
+  // audio thread
+  if (frames < 0) frames = 0;
+  const uint64_t count = static_cast<uint64_t>(frames);
+  for (int s = 5; s < 10; ++s) ProcessCascadeDF2(mAllPass[s], count, block, 0);
+
+  mOutL = 0;
+  mOutR = 0;
+  const int modes = GetActiveModesPerGroup();
+  const int waves = kNumGroups * modes;
+  const double lines = modes * 7.0;
+  const double junctionScale = 2 / (lines * 2);
+  const double damping = mDampingGain;
+  const double diffusion = mDiffusionGain;
+
+  // Each frame's samples are read before they are overwritten, so the
+  // network runs on the interleaved block itself.
+  for (int i = 0; i < frames; ++i) {
+    double* frame = block + 2 * i;
+    double sum = 0;
+    for (int j = 0; j < waves; ++j) {
+      mIncomingL[j] = mIncomingL[j] * damping;
+      mIncomingR[j] = mIncomingR[j] * damping;
+      sum = (mIncomingL[j] + sum) + mIncomingR[j];
+    }
+    // The junction sees only the waves of the frame's start.
+    const double junction = junctionScale * sum * diffusion;
+    const double inL = frame[0];
+    const double inR = frame[1];
+    double outL = 0;
+    double outR = 0;
+    int w = 0;
+    for (int g = 0; g < kNumGroups; ++g) {
+      SimpleDelay* left = &mLines[kLeftBase[g]];
+      SimpleDelay* right = &mLines[kRightBase[g]];
+      for (int m = 0; m < modes; ++m, ++w) {
+        const double vL = left[m].Tick(inL - mIncomingL[w] + junction);
+        const double vR = right[m].Tick(inR - mIncomingR[w] + junction);
+        mIncomingL[w] = vL;
+        mIncomingR[w] = vR;
+        outL += vL;
+        outR += vR;
+      }
+    }
+    mOutL = outL / lines;
+    mOutR = outR / lines;
+    frame[0] = mOutL;
+    frame[1] = mOutR;
+    mWaveIndex = 0;
+  }
+
+  for (int s = 0; s < 5; ++s) ProcessCascadeDF2(mAllPass[s], count, block, 0);
+  ApplyStereoWidth(frames, block);
+}
+
+void DWNReverb::ApplyStereoWidth(int frames, double* block) {
+  // audio thread
+  const double g = mStereoWidth;
+  for (int i = 0; i < frames; ++i) {
+    double* frame = block + 2 * i;
+    const double l = frame[0];
+    const double r = frame[1];
+    double mid = (l + r) * 0.5;
+    double side = (l + (-r)) * 0.5;
+    if (g > 1.0) {
+      mid = mid * (1 / g);
+      side = side * g;
+    } else {
+      side = side * g;
+    }
+    frame[0] = mid + side;
+    frame[1] = mid + (-side);
+  }
+}

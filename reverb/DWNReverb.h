@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "reverb/AudioProcessor.h"
+#include "reverb/SimpleDelay.h"
+#include "sdk/dsp/BiquadAllPass.h"
+
+// The room reverb: 140 delay lines tuned to the room's modes, all meeting at
+// one scattering junction, between two chains of all-pass stages, followed by
+// a mid/side width stage.
+class DWNReverb final : public AudioProcessor {
+public:
+  static constexpr int kNumLines = 140;
+  static constexpr int kNumGroups = 7;
+  static constexpr int kMaxModesPerGroup = 10;
+  static constexpr int kNumWaves = kNumGroups * kMaxModesPerGroup;
+  static constexpr int kNumAllPass = 10;
+
+  DWNReverb() = default;
+
+  // Main thread, set-up: may allocate. New silent line buffers for the
+  // current sample rate and all-pass designs for it.
+  void Prepare() override;
+  // Audio thread: interleaved stereo in place, wet signal out.
+  void ProcessWet(double* block, int frames) override;
+  // Audio thread: mid/side width with mStereoWidth, in place.
+  void ApplyStereoWidth(int frames, double* block);
+
+  // Between blocks, from whichever thread holds the owner's lock (host
+  // automation arrives on the audio thread); neither allocates.
+  // The delays of all lines from mHeight, mWidth, mLength; the waves in
+  // flight are dropped.
+  void SetupRoomModes();
+  // x in 0..1 sets the absorption sections of every line.
+  void SetHighAbsorption(double x);
+  void SetLowAbsorption(double x);
+
+  // Frequency of order n (1..10) of group g (0..6) for the current room.
+  double GetModeFrequency(int group, int n) const;
+  // Lines of the pair at position m (0..9) of group g (0..6).
+  static int GetLeftLine(int group, int m);
+  static int GetRightLine(int group, int m);
+
+  const SimpleDelay& GetLine(int i) const { return mLines[i]; }
+  const Dsp::BiquadAllPass<2>& GetAllPass(int s) const { return mAllPass[s]; }
+  double GetIncomingL(int w) const { return mIncomingL[w]; }
+  double GetIncomingR(int w) const { return mIncomingR[w]; }
+  double GetOutL() const { return mOutL; }
+  double GetOutR() const { return mOutR; }
+  // mModesPerGroup as the network uses it: limited to 1..10.
+  int GetActiveModesPerGroup() const;
+
+  // Written directly by the owner between blocks.
+  double mHeight = 0.0;
+  double mWidth = 0.0;
+  double mLength = 0.0;
+  double mDampingGain = 0.0;
+  double mDiffusionGain = 0.0;
+  double mStereoWidth = 1.0;
+  int32_t mModesPerGroup = 1;
+
+private:
+  std::array<SimpleDelay, kNumLines> mLines;
+  // Stages 0-4 form the post chain, 5-9 the pre chain.
+  std::array<Dsp::BiquadAllPass<2>, kNumAllPass> mAllPass;
+  int32_t mWaveIndex = 0;
+  std::array<double, kNumWaves> mIncomingL{};
+  std::array<double, kNumWaves> mIncomingR{};
+  double mOutL = 0.0;
+  double mOutR = 0.0;
+};

@@ -1,1 +1,0 @@
-int HalvanePlaceholder() { return 1; }

@@ -1,0 +1,60 @@
+// Renders the test signal through the engine with the default settings and
+// writes the dry and the processed signal as 32-bit float WAV files.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "reverb/DWNReverb.h"
+#include "tools/DefaultReverb.h"
+#include "tools/TestSignal.h"
+
+namespace {
+
+bool WriteWav(const std::string& path, const std::vector<double>& samples, int frames, int rate) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file) {
+    std::fprintf(stderr, "halvane-demo: cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
+    return false;
+  }
+  const sf_count_t written = sf_writef_double(file, samples.data(), frames);
+  sf_close(file);
+  if (written != frames) {
+    std::fprintf(stderr, "halvane-demo: short write to %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : "out";
+  constexpr int kBlock = 512;
+
+  const TestSignal dry = MakeTestSignal();
+  static DWNReverb reverb;  // 140 lines of two seconds each: not on the stack
+  SetUpReverb(reverb, dry.mSampleRate, kBlock);
+
+  std::vector<double> wet = dry.mSamples;
+  for (int at = 0; at < dry.mFrames; at += kBlock) {
+    const int n = std::min(kBlock, dry.mFrames - at);
+    reverb.ProcessBlock(wet.data() + 2 * static_cast<size_t>(at), n);
+  }
+
+  const std::string dryPath = dir + "/demo-dry.wav";
+  const std::string wetPath = dir + "/demo-wet.wav";
+  if (!WriteWav(dryPath, dry.mSamples, dry.mFrames, dry.mSampleRate)) return 1;
+  if (!WriteWav(wetPath, wet, dry.mFrames, dry.mSampleRate)) return 1;
+  const double seconds = static_cast<double>(dry.mFrames) / dry.mSampleRate;
+  std::printf("wrote %s (test signal, %.2f s stereo, %d Hz, 32-bit float)\n", dryPath.c_str(), seconds,
+              dry.mSampleRate);
+  std::printf("wrote %s (through the reverb: room 4 x 4.56 x 5.56 m, mix 50 %%)\n", wetPath.c_str());
+  return 0;
+}
