@@ -4,6 +4,7 @@
 #include "graphics/IPanelControl.h"
 #include "plug/IFxBase.h"
 #include "sdk/draw/LICE_Bitmap.h"
+#include "sdk/draw/LICE_Blit.h"
 
 IGraphics::IGraphics(IFxBase* plug, int width, int height, int fps)
   : mOwnerPlug(plug), mEditorWidth(width), mEditorHeight(height), mFrameRate(fps > 0 ? fps : 25)
@@ -34,6 +35,9 @@ void IGraphics::AllocateSurfaces()
   delete mCanvas;
   delete mScratch;
   mCanvas = new LICE_SysBitmap(mEditorWidth, mEditorHeight);
+  // A new bitmap's pixels are whatever the heap held; the screen must not
+  // show them before the first full redraw.
+  LICE_Clear(mCanvas, 0);
   mScratch = new LICE_MemBitmap(0, 0, 4);
 }
 
