@@ -33,12 +33,14 @@ test-asan:
 
 # The suites labelled tsan (the editor's cross-thread stress test and the
 # graphics suite) under ThreadSanitizer.
+# Only those suites are built: others replace the allocator, as TSan does.
 TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+TSAN_TARGETS := graphics_tests graphics_stress_tests
 tsan:
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)"
-	cmake --build build-tsan -j $(JOBS)
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TARGETS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(CTEST) -L tsan
 
 # One fresh Wine prefix per run, shared by both Windows builds.
