@@ -8,7 +8,7 @@ CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps native test test-native test-asan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo bench clean fuzz-build fuzz test-fuzz
+.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo bench clean fuzz-build fuzz test-fuzz
 
 all: native
 
@@ -30,6 +30,18 @@ test-asan:
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SAN_FLAGS)"
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
+
+# The suites labelled tsan (the editor's cross-thread stress test and the
+# graphics suite) under ThreadSanitizer.
+# Only those suites are built: others replace the allocator, as TSan does.
+TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+TSAN_TARGETS := graphics_tests graphics_stress_tests
+tsan:
+	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)"
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(CTEST) -L tsan
 
 # One fresh Wine prefix per run, shared by both Windows builds.
 wineprefix:
@@ -74,6 +86,7 @@ test-fuzz: fuzz-build
 test: deps
 	$(MAKE) test-native
 	$(MAKE) test-asan
+	$(MAKE) tsan
 	$(MAKE) test-fuzz
 	$(MAKE) wineprefix
 	$(MAKE) test-win64 test-win32 -o wineprefix

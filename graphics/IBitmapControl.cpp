@@ -1,0 +1,29 @@
+#include "graphics/IBitmapControl.h"
+
+#include <cmath>
+
+#include "graphics/IGraphics.h"
+
+IBitmapControl::IBitmapControl(IFxBase* plug, int x, int y, int paramIdx, const IFrameImage& image, int blend)
+  : IControl(plug, IRECT(x, y, x + image.mWidth, y + (image.mFrameCount > 0 ? image.mHeight / image.mFrameCount : image.mHeight)), paramIdx, blend), mImage(image)
+{
+}
+
+int IBitmapControl::FrameForValue() const
+{
+  const int n = mImage.mFrameCount;
+  if (n < 2)
+    return 1;
+  const double i = std::trunc((n - 1) * GetValue() + 0.5);
+  if (i < 0.0)
+    return 1;
+  if (i >= n)
+    return n;
+  return static_cast<int>(i) + 1;
+}
+
+bool IBitmapControl::Render(IGraphics* g)
+{
+  IRECT bounds = mBounds;
+  return g->BlitImageFrame(&mImage, &bounds, FrameForValue(), &mBlending);
+}
