@@ -8,7 +8,7 @@ CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps native test test-native test-asan test-win64 test-win32 wineprefix demo bench clean
+.PHONY: all deps native test test-native test-asan test-win64 test-win32 wineprefix demo bench clean fuzz-build fuzz test-fuzz
 
 all: native
 
@@ -47,9 +47,26 @@ test-win32: wineprefix
 	cmake --build build-win32 -j $(JOBS)
 	cd build-win32 && $(CTEST)
 
+# libFuzzer targets (clang only) in their own build; the library carries
+# coverage and sanitizers, the targets link the fuzzer's main.
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+fuzz-build:
+	cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DHALVANE_TESTS=OFF -DHALVANE_FUZZ=ON -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	scripts/run-fuzz 60
+
+test-fuzz: fuzz-build
+	scripts/run-fuzz 15
+
 test: deps
 	$(MAKE) test-native
 	$(MAKE) test-asan
+	$(MAKE) test-fuzz
 	$(MAKE) wineprefix
 	$(MAKE) test-win64 test-win32 -o wineprefix
 

@@ -1,0 +1,3 @@
+#include "plug/Trace.h"
+
+void TraceCall(const char*, int, const char*, ...) {}
