@@ -108,7 +108,9 @@ bool RangeParameter::fromString(const TChar* string, ParamValue& valueNormalized
     int64 plain = 0;
     if (!ScanInt16(string, plain))
       return false;
-    valueNormalized = toNormalized(static_cast<ParamValue>(plain));
+    // Limited like the continuous case, so the host never gets a value beyond 0..1.
+    auto step = std::clamp<ParamValue>(static_cast<ParamValue>(plain) - mMinPlain, 0, mInfo.stepCount);
+    valueNormalized = toNormalized(step + mMinPlain);
     return true;
   }
   double plain = 0;

@@ -59,6 +59,7 @@ public:
   void setMax(ParamValue v) { mMaxPlain = v; }
 
   void toString(ParamValue valueNormalized, String128 string) const override;
+  // Reads a plain value (an integer when stepped), limited to the range.
   bool fromString(const TChar* string, ParamValue& valueNormalized) const override;
   ParamValue toPlain(ParamValue valueNormalized) const override;
   ParamValue toNormalized(ParamValue plainValue) const override;

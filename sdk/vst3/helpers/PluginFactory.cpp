@@ -1,55 +1,55 @@
 #include "sdk/vst3/helpers/PluginFactory.h"
 
+#include <type_traits>
+
 #include "sdk/vst3/helpers/StringConvert.h"
 
 namespace vst3 {
 namespace {
 
-// Cuts fixed fields copied from a caller's record, which may lack a terminator.
-template <size_t N>
-void CopyField(char8 (&dest)[N], const char8 (&src)[N])
+// Fixed fields copied from a caller's record, which may lack a terminator:
+// cut to the destination, widened or narrowed between 8-bit and UTF-16.
+template <typename D, size_t N, typename S, size_t M>
+void CopyText(D (&dest)[N], const S (&src)[M])
 {
-  char8 tmp[N + 1];
-  std::memcpy(tmp, src, N);
-  tmp[N] = 0;
-  StrCopy8(dest, tmp, N);
-}
-
-template <size_t N>
-void CopyField(char16 (&dest)[N], const char16 (&src)[N])
-{
-  char16 tmp[N + 1];
-  std::memcpy(tmp, src, sizeof(src));
-  tmp[N] = 0;
-  StrCopy16(dest, tmp, N);
-}
-
-template <size_t N, size_t M>
-void WidenField(char16 (&dest)[N], const char8 (&src)[M])
-{
-  char8 tmp[M + 1];
-  std::memcpy(tmp, src, M);
-  tmp[M] = 0;
-  ConvertToUTF16(tmp, dest, N);
-}
-
-template <size_t N, size_t M>
-void NarrowField(char8 (&dest)[N], const char16 (&src)[M])
-{
-  char16 tmp[M + 1];
+  S tmp[M + 1];
   std::memcpy(tmp, src, sizeof(src));
   tmp[M] = 0;
-  std::memset(dest, 0, N);
-  ConvertToUTF8(tmp, dest, N);
+  if constexpr (std::is_same_v<D, S> && std::is_same_v<D, char8>)
+    StrCopy8(dest, tmp, N);
+  else if constexpr (std::is_same_v<D, S>)
+    StrCopy16(dest, tmp, N);
+  else if constexpr (std::is_same_v<D, char16>)
+    ConvertToUTF16(tmp, dest, N);
+  else
+  {
+    std::memset(dest, 0, N);
+    ConvertToUTF8(tmp, dest, N);
+  }
+}
+
+// Between the extended record forms (8-bit and Unicode) in either direction.
+template <typename Dest, typename Src>
+void CopyRecord(Dest& d, const Src& s)
+{
+  std::memcpy(d.cid, s.cid, sizeof(TUID));
+  d.cardinality = s.cardinality;
+  CopyText(d.category, s.category);
+  CopyText(d.name, s.name);
+  d.classFlags = s.classFlags;
+  CopyText(d.subCategories, s.subCategories);
+  CopyText(d.vendor, s.vendor);
+  CopyText(d.version, s.version);
+  CopyText(d.sdkVersion, s.sdkVersion);
 }
 
 } // namespace
 
 CPluginFactory::CPluginFactory(const PFactoryInfo& info) : mFactoryInfo{}
 {
-  CopyField(mFactoryInfo.vendor, info.vendor);
-  CopyField(mFactoryInfo.url, info.url);
-  CopyField(mFactoryInfo.email, info.email);
+  CopyText(mFactoryInfo.vendor, info.vendor);
+  CopyText(mFactoryInfo.url, info.url);
+  CopyText(mFactoryInfo.email, info.email);
   mFactoryInfo.flags = info.flags;
 }
 
@@ -62,73 +62,37 @@ bool CPluginFactory::registerClass(const PClassInfo* info, FUnknownCreateFunc cr
   PClassInfo2 info2{};
   std::memcpy(info2.cid, info->cid, sizeof(TUID));
   info2.cardinality = info->cardinality;
-  CopyField(info2.category, info->category);
-  CopyField(info2.name, info->name);
+  CopyText(info2.category, info->category);
+  CopyText(info2.name, info->name);
   return registerClass(&info2, createFunc, context);
 }
 
 bool CPluginFactory::registerClass(const PClassInfo2* info, FUnknownCreateFunc createFunc, void* context)
 {
-  if (!info || !createFunc)
+  if (!info)
     return false;
   ClassEntry e{};
-  std::memcpy(e.info8.cid, info->cid, sizeof(TUID));
-  e.info8.cardinality = info->cardinality;
-  CopyField(e.info8.category, info->category);
-  CopyField(e.info8.name, info->name);
-  e.info8.classFlags = info->classFlags;
-  CopyField(e.info8.subCategories, info->subCategories);
-  CopyField(e.info8.vendor, info->vendor);
-  CopyField(e.info8.version, info->version);
-  CopyField(e.info8.sdkVersion, info->sdkVersion);
-
-  std::memcpy(e.info16.cid, info->cid, sizeof(TUID));
-  e.info16.cardinality = info->cardinality;
-  CopyField(e.info16.category, e.info8.category);
-  WidenField(e.info16.name, e.info8.name);
-  e.info16.classFlags = info->classFlags;
-  CopyField(e.info16.subCategories, e.info8.subCategories);
-  WidenField(e.info16.vendor, e.info8.vendor);
-  WidenField(e.info16.version, e.info8.version);
-  WidenField(e.info16.sdkVersion, e.info8.sdkVersion);
-  e.createFunc = createFunc;
-  e.context = context;
-  return addEntry(e);
+  CopyRecord(e.info8, *info);
+  CopyRecord(e.info16, e.info8);
+  return addEntry(e, createFunc, context);
 }
 
 bool CPluginFactory::registerClass(const PClassInfoW* info, FUnknownCreateFunc createFunc, void* context)
 {
-  if (!info || !createFunc)
+  if (!info)
     return false;
   ClassEntry e{};
-  std::memcpy(e.info16.cid, info->cid, sizeof(TUID));
-  e.info16.cardinality = info->cardinality;
-  CopyField(e.info16.category, info->category);
-  CopyField(e.info16.name, info->name);
-  e.info16.classFlags = info->classFlags;
-  CopyField(e.info16.subCategories, info->subCategories);
-  CopyField(e.info16.vendor, info->vendor);
-  CopyField(e.info16.version, info->version);
-  CopyField(e.info16.sdkVersion, info->sdkVersion);
-
-  std::memcpy(e.info8.cid, info->cid, sizeof(TUID));
-  e.info8.cardinality = info->cardinality;
-  CopyField(e.info8.category, e.info16.category);
-  NarrowField(e.info8.name, e.info16.name);
-  e.info8.classFlags = info->classFlags;
-  CopyField(e.info8.subCategories, e.info16.subCategories);
-  NarrowField(e.info8.vendor, e.info16.vendor);
-  NarrowField(e.info8.version, e.info16.version);
-  NarrowField(e.info8.sdkVersion, e.info16.sdkVersion);
-  e.createFunc = createFunc;
-  e.context = context;
-  return addEntry(e);
+  CopyRecord(e.info16, *info);
+  CopyRecord(e.info8, e.info16);
+  return addEntry(e, createFunc, context);
 }
 
-bool CPluginFactory::addEntry(const ClassEntry& entry)
+bool CPluginFactory::addEntry(ClassEntry entry, FUnknownCreateFunc createFunc, void* context)
 {
-  if (isClassRegistered(FUID::FromTUID(entry.info8.cid)))
+  if (!createFunc || isClassRegistered(FUID::FromTUID(entry.info8.cid)))
     return false;
+  entry.createFunc = createFunc;
+  entry.context = context;
   mClasses.push_back(entry);
   return true;
 }
@@ -161,13 +125,7 @@ tresult VST3_CALL CPluginFactory::queryInterface(const TUID iid, void** obj)
 
 uint32 VST3_CALL CPluginFactory::addRef() { return mRefCount.Add(); }
 
-uint32 VST3_CALL CPluginFactory::release()
-{
-  uint32 left = mRefCount.Release();
-  if (left == 0)
-    delete this;
-  return left;
-}
+uint32 VST3_CALL CPluginFactory::release() { return mRefCount.ReleaseOwner(this); }
 
 tresult VST3_CALL CPluginFactory::getFactoryInfo(PFactoryInfo* info)
 {

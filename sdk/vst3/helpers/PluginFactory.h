@@ -51,7 +51,7 @@ private:
     void* context;
   };
   const ClassEntry* entryAt(int32 index) const;
-  bool addEntry(const ClassEntry& entry);
+  bool addEntry(ClassEntry entry, FUnknownCreateFunc createFunc, void* context);
 
   PFactoryInfo mFactoryInfo;
   std::vector<ClassEntry> mClasses;

@@ -21,13 +21,7 @@ tresult VST3_CALL CPluginView::queryInterface(const TUID iid, void** obj)
 
 uint32 VST3_CALL CPluginView::addRef() { return mRefCount.Add(); }
 
-uint32 VST3_CALL CPluginView::release()
-{
-  uint32 left = mRefCount.Release();
-  if (left == 0)
-    delete this;
-  return left;
-}
+uint32 VST3_CALL CPluginView::release() { return mRefCount.ReleaseOwner(this); }
 
 tresult VST3_CALL CPluginView::isPlatformTypeSupported(FIDString) { return kNotImplemented; }
 

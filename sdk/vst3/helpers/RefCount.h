@@ -14,6 +14,15 @@ public:
   // The caller deletes the object when this returns 0.
   uint32 Release() { return mCount.fetch_sub(1, std::memory_order_acq_rel) - 1; }
   uint32 Count() const { return mCount.load(std::memory_order_relaxed); }
+  // release() of an object that owns itself: the last reference deletes it.
+  template <typename Obj>
+  uint32 ReleaseOwner(Obj* self)
+  {
+    uint32 left = Release();
+    if (left == 0)
+      delete self;
+    return left;
+  }
 
 private:
   std::atomic<uint32> mCount{1};

@@ -33,13 +33,7 @@ tresult VST3_CALL SingleComponentEffect::queryInterface(const TUID iid, void** o
 
 uint32 VST3_CALL SingleComponentEffect::addRef() { return mRefCount.Add(); }
 
-uint32 VST3_CALL SingleComponentEffect::release()
-{
-  uint32 left = mRefCount.Release();
-  if (left == 0)
-    delete this;
-  return left;
-}
+uint32 VST3_CALL SingleComponentEffect::release() { return mRefCount.ReleaseOwner(this); }
 
 tresult VST3_CALL SingleComponentEffect::initialize(FUnknown* context)
 {
@@ -239,6 +233,21 @@ tresult VST3_CALL SingleComponentEffect::connect(IConnectionPoint*) { return kRe
 tresult VST3_CALL SingleComponentEffect::disconnect(IConnectionPoint*) { return kResultFalse; }
 
 tresult VST3_CALL SingleComponentEffect::notify(IMessage*) { return kResultFalse; }
+
+tresult SingleComponentEffect::beginEdit(ParamID id)
+{
+  return mComponentHandler ? mComponentHandler->beginEdit(id) : kResultFalse;
+}
+
+tresult SingleComponentEffect::performEdit(ParamID id, ParamValue valueNormalized)
+{
+  return mComponentHandler ? mComponentHandler->performEdit(id, valueNormalized) : kResultFalse;
+}
+
+tresult SingleComponentEffect::endEdit(ParamID id)
+{
+  return mComponentHandler ? mComponentHandler->endEdit(id) : kResultFalse;
+}
 
 bool SingleComponentEffect::isTypeOf(const char* name, bool askBaseClass) const
 {

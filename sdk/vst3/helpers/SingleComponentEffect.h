@@ -81,6 +81,12 @@ public:
   tresult VST3_CALL disconnect(IConnectionPoint* other) override;
   tresult VST3_CALL notify(IMessage* message) override;
 
+  // Edit gestures towards the host: forwarded to its component handler,
+  // kResultFalse while the host has given none.
+  virtual tresult beginEdit(ParamID id);
+  virtual tresult performEdit(ParamID id, ParamValue valueNormalized);
+  virtual tresult endEdit(ParamID id);
+
   // Class-name queries of the object base.
   virtual const char* isA() const { return "SingleComponentEffect"; }
   virtual bool isA(const char* name) const { return isTypeOf(name, false); }

@@ -70,6 +70,10 @@ TEST(RangeParameter, TextsShowPlainValues)
   EXPECT_DOUBLE_EQ(v, 1.0);
   EXPECT_TRUE(stepped.fromString(u"4", v));
   EXPECT_DOUBLE_EQ(v, 0.75);
+  EXPECT_TRUE(stepped.fromString(u"99", v));
+  EXPECT_DOUBLE_EQ(v, 1.0);
+  EXPECT_TRUE(stepped.fromString(u"-3", v));
+  EXPECT_DOUBLE_EQ(v, 0.0);
   v = -1;
   EXPECT_FALSE(continuous.fromString(u"loud", v));
   EXPECT_FALSE(continuous.fromString(u"nan", v));

@@ -217,6 +217,19 @@ TEST_F(EffectTest, AnswersParameterQueriesFromItsContainer)
   EXPECT_EQ(effect->getParamValueByString(0x62706173, bad, v), kResultFalse);
 }
 
+TEST_F(EffectTest, ForwardsEditGesturesOnlyToAHandler)
+{
+  EXPECT_EQ(effect->beginEdit(4), kResultFalse);
+  FakeHandler handler;
+  effect->setComponentHandler(&handler);
+  EXPECT_EQ(effect->beginEdit(4), kResultOk);
+  EXPECT_EQ(effect->performEdit(5, 0.5), kResultOk);
+  EXPECT_EQ(effect->endEdit(6), kResultOk);
+  EXPECT_EQ(handler.edits, (std::vector<ParamID>{4, 5, 6}));
+  effect->setComponentHandler(nullptr);
+  EXPECT_EQ(handler.refs, 1);
+}
+
 TEST_F(EffectTest, HoldsTheComponentHandlerAndTheHostContextUntilTerminate)
 {
   FakeHandler handler;

@@ -81,17 +81,20 @@ public:
 
 FUnknown* CreateGainEffect(void*) { return static_cast<IAudioProcessor*>(new GainEffect); }
 
-std::mutex gFactoryLock;
+// Guards the module's factory pointer. The last release runs under it too, so
+// a GetPluginFactory on another thread never revives a factory being deleted.
+std::recursive_mutex gFactoryLock;
 CPluginFactory* gFactory = nullptr;
 
 class GainFactory : public CPluginFactory
 {
 public:
   using CPluginFactory::CPluginFactory;
-  ~GainFactory() override
+  ~GainFactory() override { gFactory = nullptr; }
+  uint32 VST3_CALL release() override
   {
     std::lock_guard lock(gFactoryLock);
-    gFactory = nullptr;
+    return CPluginFactory::release();
   }
 };
 

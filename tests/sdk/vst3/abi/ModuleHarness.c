@@ -5,7 +5,8 @@
 
    halvane-vst3-harness MODULE [--gain-check]
    Linux: MODULE is a .vst3 bundle (Contents/x86_64-linux/NAME.so) or a .so.
-   Windows: MODULE is a DLL file name, looked up beside this program.
+   Windows: MODULE is a DLL path or file name; a bare name is looked up beside
+   this program first, then in the working directory.
    --gain-check: the module is the test gain effect (parameter 0 = gain 0..1,
    state = one little-endian double); its output and state are checked exactly. */
 #include <math.h>
@@ -88,22 +89,34 @@ typedef struct MemoryStream
   int32_t pos;
 } MemoryStream;
 
-static cabi_result CABI_CALL stream_query(void* self, const char* iid, void** obj)
+/* Both host objects start with their table and their count. */
+typedef struct HostObject
 {
-  char unknown[16], stream[16];
+  const void* vtbl;
+  uint32_t refs;
+} HostObject;
+
+static cabi_result answer_self(void* self, const char* iid, void** obj, uint32_t l1, uint32_t l2, uint32_t l3,
+                               uint32_t l4)
+{
+  char unknown[16], own[16];
   make_iid(unknown, CABI_IID_FUNKNOWN);
-  make_iid(stream, CABI_IID_BSTREAM);
-  if (iid_equal(iid, unknown) || iid_equal(iid, stream))
+  make_iid(own, l1, l2, l3, l4);
+  if (iid_equal(iid, unknown) || iid_equal(iid, own))
   {
-    ((MemoryStream*)self)->refs++;
+    ((HostObject*)self)->refs++;
     *obj = self;
     return CABI_RESULT_OK;
   }
   *obj = NULL;
   return CABI_NO_INTERFACE;
 }
-static uint32_t CABI_CALL stream_add_ref(void* self) { return ++((MemoryStream*)self)->refs; }
-static uint32_t CABI_CALL stream_release(void* self) { return --((MemoryStream*)self)->refs; }
+static uint32_t CABI_CALL object_add_ref(void* self) { return ++((HostObject*)self)->refs; }
+static uint32_t CABI_CALL object_release(void* self) { return --((HostObject*)self)->refs; }
+static cabi_result CABI_CALL stream_query(void* self, const char* iid, void** obj)
+{
+  return answer_self(self, iid, obj, CABI_IID_BSTREAM);
+}
 static cabi_result CABI_CALL stream_read(void* self, void* buffer, int32_t numBytes, int32_t* numBytesRead)
 {
   MemoryStream* s = (MemoryStream*)self;
@@ -150,7 +163,7 @@ static cabi_result CABI_CALL stream_tell(void* self, int64_t* pos)
     *pos = ((MemoryStream*)self)->pos;
   return CABI_RESULT_OK;
 }
-static const CabiStreamVtbl kStreamVtbl = {stream_query, stream_add_ref, stream_release, stream_read,
+static const CabiStreamVtbl kStreamVtbl = {stream_query, object_add_ref, object_release, stream_read,
                                            stream_write, stream_seek,    stream_tell};
 
 typedef struct HostApplication
@@ -161,20 +174,8 @@ typedef struct HostApplication
 
 static cabi_result CABI_CALL host_query(void* self, const char* iid, void** obj)
 {
-  char unknown[16], host[16];
-  make_iid(unknown, CABI_IID_FUNKNOWN);
-  make_iid(host, CABI_IID_HOST_APPLICATION);
-  if (iid_equal(iid, unknown) || iid_equal(iid, host))
-  {
-    ((HostApplication*)self)->refs++;
-    *obj = self;
-    return CABI_RESULT_OK;
-  }
-  *obj = NULL;
-  return CABI_NO_INTERFACE;
+  return answer_self(self, iid, obj, CABI_IID_HOST_APPLICATION);
 }
-static uint32_t CABI_CALL host_add_ref(void* self) { return ++((HostApplication*)self)->refs; }
-static uint32_t CABI_CALL host_release(void* self) { return --((HostApplication*)self)->refs; }
 static cabi_result CABI_CALL host_get_name(void* self, cabi_char16* name)
 {
   const char* text = "Halvane C Harness";
@@ -193,7 +194,7 @@ static cabi_result CABI_CALL host_create_instance(void* self, char* cid, char* i
   *obj = NULL;
   return CABI_RESULT_FALSE;
 }
-static const CabiHostApplicationVtbl kHostVtbl = {host_query, host_add_ref, host_release, host_get_name,
+static const CabiHostApplicationVtbl kHostVtbl = {host_query, object_add_ref, object_release, host_get_name,
                                                   host_create_instance};
 
 /* One queue with one parameter's points, inside a change list of at most one queue. */
@@ -294,6 +295,8 @@ static int load_module(const char* name, Module* m)
   else
     strcpy(path, name);
   m->handle = LoadLibraryA(path);
+  if (!m->handle)
+    m->handle = LoadLibraryA(name); /* the working directory, then the usual search */
   if (!m->handle)
   {
     fprintf(stderr, "cannot load %s (error %lu)\n", path, (unsigned long)GetLastError());
