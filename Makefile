@@ -8,7 +8,7 @@ CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps native test test-native test-asan test-win64 test-win32 wineprefix demo bench clean fuzz-build fuzz test-fuzz
+.PHONY: all deps native test test-native test-asan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo bench clean fuzz-build fuzz test-fuzz
 
 all: native
 
@@ -37,12 +37,20 @@ wineprefix:
 	WINEPREFIX=$(WINEPREFIX_DIR) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout -k 10 300 wineboot -i
 	WINEPREFIX=$(WINEPREFIX_DIR) timeout -k 10 60 wineserver -w || true
 
-test-win64: wineprefix
+# Debian has no libpng for mingw: each Windows build folder gets one built
+# from Debian's source package (static, against libz-mingw-w64-dev).
+mingw-libpng-win64:
+	scripts/build-mingw-libpng x86_64-w64-mingw32 build-win64/deps/libpng
+
+mingw-libpng-win32:
+	scripts/build-mingw-libpng i686-w64-mingw32 build-win32/deps/libpng
+
+test-win64: wineprefix mingw-libpng-win64
 	cmake -S . -B build-win64 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 	cmake --build build-win64 -j $(JOBS)
 	cd build-win64 && $(CTEST)
 
-test-win32: wineprefix
+test-win32: wineprefix mingw-libpng-win32
 	cmake -S . -B build-win32 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
 	cmake --build build-win32 -j $(JOBS)
 	cd build-win32 && $(CTEST)

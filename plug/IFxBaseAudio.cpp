@@ -94,102 +94,68 @@ void IFxBase::ResetExtraChannels()
     mOutputPorts[static_cast<std::size_t>(i)]->mConnected = true;
 }
 
-void IFxBase::BindInputs(int first, int count, double** buffers, int nBuffers)
+// Each connected port of [first, first + count) takes the next of the
+// host's nBuffers channels; a port the host has no channel for, or a null
+// one, becomes unconnected. take(index, port, host) runs for every port of
+// the range, with host null for the ports that got nothing.
+namespace
+{
+template <typename PortList, typename Buffer, typename Take>
+void BindRange(PortList& ports, int first, int count, Buffer** buffers, int nBuffers, Take take)
 {
   int b, e;
-  CutRange(first, count, NInChannels(), &b, &e);
+  CutRange(first, count, static_cast<int>(ports.size()), &b, &e);
   int next = 0;
   for (int i = b; i < e; ++i)
   {
-    IInputPort& port = *mInputPorts[static_cast<std::size_t>(i)];
-    if (!port.mConnected)
-      continue;
-    port.DropHostSource();
-    double* host = (buffers && next < nBuffers) ? buffers[next] : nullptr;
-    ++next;
-    if (!host)
+    auto& port = *ports[static_cast<std::size_t>(i)];
+    Buffer* host = nullptr;
+    if (port.mConnected)
     {
-      port.mConnected = false;
-      *port.mDestination = port.ScratchOrNull();
-      continue;
+      host = (buffers && next < nBuffers) ? buffers[next] : nullptr;
+      ++next;
+      port.mConnected = host != nullptr;
     }
-    port.mHostBuffer = host;
-    *port.mDestination = host;
+    port.DropHostSource();
+    take(i, port, host);
   }
+}
+} // namespace
+
+void IFxBase::BindInputs(int first, int count, double** buffers, int nBuffers)
+{
+  BindRange(mInputPorts, first, count, buffers, nBuffers, [](int, IInputPort& port, double* host) {
+    port.mHostBuffer = host;
+    *port.mDestination = host ? host : port.ScratchOrNull();
+  });
 }
 
 void IFxBase::BindInputsFromFloat(int first, int count, float** buffers, int nBuffers, int nFrames)
 {
-  int b, e;
-  CutRange(first, count, NInChannels(), &b, &e);
-  int next = 0;
-  for (int i = b; i < e; ++i)
-  {
-    std::printf("attaching channel %d ...", i);
-    IInputPort& port = *mInputPorts[static_cast<std::size_t>(i)];
-    if (port.mConnected)
-    {
-      port.DropHostSource();
-      float* host = (buffers && next < nBuffers) ? buffers[next] : nullptr;
-      ++next;
-      if (host)
-      {
-        // The samples are widened slice by slice when the block runs.
-        port.mHostFloat = host;
-        port.mHostFloatFrames = std::max(nFrames, 0);
-      }
-      else
-      {
-        port.mConnected = false;
-      }
-      *port.mDestination = port.ScratchOrNull();
-    }
+  BindRange(mInputPorts, first, count, buffers, nBuffers, [nFrames](int index, IInputPort& port, float* host) {
+    std::printf("attaching channel %d ...", index);
+    // The samples are widened slice by slice when the block runs.
+    port.mHostFloat = host;
+    port.mHostFloatFrames = host ? std::max(nFrames, 0) : 0;
+    *port.mDestination = port.ScratchOrNull();
     std::printf("done\n");
-  }
+  });
 }
 
 void IFxBase::BindOutputs(int first, int count, double** buffers, int nBuffers)
 {
-  int b, e;
-  CutRange(first, count, NOutChannels(), &b, &e);
-  int next = 0;
-  for (int i = b; i < e; ++i)
-  {
-    IOutputPort& port = *mOutputPorts[static_cast<std::size_t>(i)];
-    if (!port.mConnected)
-      continue;
-    port.DropHostSource();
-    double* host = (buffers && next < nBuffers) ? buffers[next] : nullptr;
-    ++next;
-    if (!host)
-    {
-      port.mConnected = false;
-      *port.mDestination = port.ScratchOrNull();
-      continue;
-    }
+  BindRange(mOutputPorts, first, count, buffers, nBuffers, [](int, IOutputPort& port, double* host) {
     port.mHostBuffer = host;
-    *port.mDestination = host;
-  }
+    *port.mDestination = host ? host : port.ScratchOrNull();
+  });
 }
 
 void IFxBase::BindOutputsToFloat(int first, int count, float** buffers, int nBuffers)
 {
-  int b, e;
-  CutRange(first, count, NOutChannels(), &b, &e);
-  int next = 0;
-  for (int i = b; i < e; ++i)
-  {
-    IOutputPort& port = *mOutputPorts[static_cast<std::size_t>(i)];
-    if (!port.mConnected)
-      continue;
-    port.DropHostSource();
-    float* host = (buffers && next < nBuffers) ? buffers[next] : nullptr;
-    ++next;
-    if (!host)
-      port.mConnected = false;
+  BindRange(mOutputPorts, first, count, buffers, nBuffers, [](int, IOutputPort& port, float* host) {
     port.mFloatBuffer = host;
     *port.mDestination = port.ScratchOrNull();
-  }
+  });
 }
 
 void IFxBase::RunBlock(int nFrames)
@@ -339,32 +305,33 @@ void IFxBase::BypassSlice(int nFrames)
                        mOutputPointers.empty() ? nullptr : mOutputPointers.data(), nFrames);
 }
 
+namespace
+{
+// An existing label at bus is replaced; past the end the label is appended.
+void SetBusLabel(std::vector<std::string>& labels, int bus, const char* name)
+{
+  std::size_t index = static_cast<std::size_t>(bus);
+  if (index < labels.size())
+    labels.erase(labels.begin() + bus);
+  std::string label = name ? name : "";
+  if (index <= labels.size())
+    labels.insert(labels.begin() + bus, label);
+  else
+    labels.push_back(label);
+}
+} // namespace
+
 void IFxBase::NameInputBus(int bus, const char* name)
 {
-  if (bus < 0 || bus > 1)
-    return;
-  std::size_t index = static_cast<std::size_t>(bus);
-  if (index < mInputBusLabels.size())
-    mInputBusLabels.erase(mInputBusLabels.begin() + bus);
-  std::string label = name ? name : "";
-  if (index <= mInputBusLabels.size())
-    mInputBusLabels.insert(mInputBusLabels.begin() + bus, label);
-  else
-    mInputBusLabels.push_back(label);
+  // Main and auxiliary input only.
+  if (bus == 0 || bus == 1)
+    SetBusLabel(mInputBusLabels, bus, name);
 }
 
 void IFxBase::NameOutputBus(int bus, const char* name)
 {
-  if (bus < 0)
-    return;
-  std::size_t index = static_cast<std::size_t>(bus);
-  if (index < mOutputBusLabels.size())
-    mOutputBusLabels.erase(mOutputBusLabels.begin() + bus);
-  std::string label = name ? name : "";
-  if (index <= mOutputBusLabels.size())
-    mOutputBusLabels.insert(mOutputBusLabels.begin() + bus, label);
-  else
-    mOutputBusLabels.push_back(label);
+  if (bus >= 0)
+    SetBusLabel(mOutputBusLabels, bus, name);
 }
 
 void IFxBase::NameInputChannel(int channel, const char* name)

@@ -40,6 +40,40 @@ void PutName(IStateBlob* blob, const char* name)
   blob->AppendBytes(field, IFxBase::kProgramNameSize);
 }
 
+void PutProgramHeader(IStateBlob* out, const char* tag, uint32_t byteSize, int uniqueId, int fxVersion, int nParams,
+                      const char* name)
+{
+  PutTag(out, "CcnK");
+  PutBE32(out, byteSize);
+  PutTag(out, tag);
+  PutBE32(out, 1);
+  PutBE32(out, static_cast<uint32_t>(uniqueId));
+  PutBE32(out, static_cast<uint32_t>(fxVersion));
+  PutBE32(out, static_cast<uint32_t>(nParams));
+  PutName(out, name);
+}
+
+template <typename Build>
+bool SaveWhole(const std::string& path, Build build)
+{
+  if (path.empty())
+    return false;
+  IStateBlob bytes;
+  build(&bytes);
+  return WriteWholeFile(path, bytes.Bytes(), static_cast<std::size_t>(bytes.Size()), "wb");
+}
+
+template <typename Load>
+bool LoadWhole(const std::string& path, Load load)
+{
+  if (path.empty())
+    return false;
+  IStateBlob bytes;
+  if (!ReadWholeFile(path, &bytes, IFxBase::kMaxFileSize))
+    return false;
+  return load(bytes);
+}
+
 // Callers have checked that the four bytes are there.
 uint32_t GetBE32(const IStateBlob& blob, int pos)
 {
@@ -98,14 +132,8 @@ void IFxBase::BuildProgramFile(IStateBlob* out)
     WriteChunkVersionHeader(&chunk);
     SerializeCurrentState(&chunk);
   }
-  PutTag(out, "CcnK");
-  PutBE32(out, mDoesChunks ? static_cast<uint32_t>(chunk.Size() + 60) : 0u);
-  PutTag(out, mDoesChunks ? "FPCh" : "FxCk");
-  PutBE32(out, 1);
-  PutBE32(out, static_cast<uint32_t>(mUniqueId));
-  PutBE32(out, static_cast<uint32_t>(VersionAsDecimal(mVersion)));
-  PutBE32(out, static_cast<uint32_t>(NParams()));
-  PutName(out, PresetSlotName(mCurrentPreset));
+  PutProgramHeader(out, mDoesChunks ? "FPCh" : "FxCk", mDoesChunks ? static_cast<uint32_t>(chunk.Size() + 60) : 0u,
+                   mUniqueId, VersionAsDecimal(mVersion), NParams(), PresetSlotName(mCurrentPreset));
   if (mDoesChunks)
   {
     PutBE32(out, static_cast<uint32_t>(chunk.Size()));
@@ -120,21 +148,12 @@ void IFxBase::BuildProgramFile(IStateBlob* out)
 
 bool IFxBase::SaveProgramFile(const std::string& path)
 {
-  if (path.empty())
-    return false;
-  IStateBlob bytes;
-  BuildProgramFile(&bytes);
-  return WriteWholeFile(path, bytes.Bytes(), static_cast<std::size_t>(bytes.Size()), "wb");
+  return SaveWhole(path, [this](IStateBlob* bytes) { BuildProgramFile(bytes); });
 }
 
 bool IFxBase::LoadProgramFile(const std::string& path)
 {
-  if (path.empty())
-    return false;
-  IStateBlob bytes;
-  if (!ReadWholeFile(path, &bytes, kMaxFileSize))
-    return false;
-  return LoadProgramData(bytes);
+  return LoadWhole(path, [this](const IStateBlob& bytes) { return LoadProgramData(bytes); });
 }
 
 bool IFxBase::LoadProgramData(const IStateBlob& data)
@@ -207,14 +226,7 @@ void IFxBase::BuildBankFile(IStateBlob* out)
   }
   for (const auto& slot : mPresets)
   {
-    PutTag(out, "CcnK");
-    PutBE32(out, 0);
-    PutTag(out, "FxCk");
-    PutBE32(out, 1);
-    PutBE32(out, static_cast<uint32_t>(mUniqueId));
-    PutBE32(out, static_cast<uint32_t>(fxVersion));
-    PutBE32(out, static_cast<uint32_t>(NParams()));
-    PutName(out, slot->mName);
+    PutProgramHeader(out, "FxCk", 0, mUniqueId, fxVersion, NParams(), slot->mName);
     int pos = 0;
     for (const auto& param : mParams)
     {
@@ -230,21 +242,12 @@ void IFxBase::BuildBankFile(IStateBlob* out)
 
 bool IFxBase::SaveBankFile(const std::string& path)
 {
-  if (path.empty())
-    return false;
-  IStateBlob bytes;
-  BuildBankFile(&bytes);
-  return WriteWholeFile(path, bytes.Bytes(), static_cast<std::size_t>(bytes.Size()), "wb");
+  return SaveWhole(path, [this](IStateBlob* bytes) { BuildBankFile(bytes); });
 }
 
 bool IFxBase::LoadBankFile(const std::string& path)
 {
-  if (path.empty())
-    return false;
-  IStateBlob bytes;
-  if (!ReadWholeFile(path, &bytes, kMaxFileSize))
-    return false;
-  return LoadBankData(bytes);
+  return LoadWhole(path, [this](const IStateBlob& bytes) { return LoadBankData(bytes); });
 }
 
 bool IFxBase::LoadBankData(const IStateBlob& data)

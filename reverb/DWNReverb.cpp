@@ -51,7 +51,7 @@ void DWNReverb::Prepare() {
 }
 
 void DWNReverb::SetupRoomModes() {
-  // main thread, between blocks
+  // between blocks, under the owner's lock
   for (int g = 0; g < kNumGroups; ++g)
     for (int m = 0; m < kMaxModesPerGroup; ++m) {
       const double f = GetModeFrequency(g, m + 1);
@@ -65,7 +65,7 @@ void DWNReverb::SetupRoomModes() {
 }
 
 void DWNReverb::SetHighAbsorption(double x) {
-  // main thread, between blocks
+  // between blocks, under the owner's lock
   const float fc = static_cast<float>(15000 - 14000 * x);
   for (SimpleDelay& line : mLines) {
     const double p = OnePolePole(fc, line.GetSampleRate());
@@ -76,7 +76,7 @@ void DWNReverb::SetHighAbsorption(double x) {
 }
 
 void DWNReverb::SetLowAbsorption(double x) {
-  // main thread, between blocks
+  // between blocks, under the owner's lock
   const float fc = static_cast<float>(20 + 380 * x * x);
   for (SimpleDelay& line : mLines) {
     const double p = OnePolePole(fc, line.GetSampleRate());

@@ -28,10 +28,12 @@ public:
   // Audio thread: mid/side width with mStereoWidth, in place.
   void ApplyStereoWidth(int frames, double* block);
 
-  // Main thread: the delays of all lines from mHeight, mWidth, mLength; the
-  // waves in flight are dropped.
+  // Between blocks, from whichever thread holds the owner's lock (host
+  // automation arrives on the audio thread); neither allocates.
+  // The delays of all lines from mHeight, mWidth, mLength; the waves in
+  // flight are dropped.
   void SetupRoomModes();
-  // Main thread: x in 0..1 sets the absorption sections of every line.
+  // x in 0..1 sets the absorption sections of every line.
   void SetHighAbsorption(double x);
   void SetLowAbsorption(double x);
 

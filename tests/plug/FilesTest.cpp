@@ -96,6 +96,22 @@ TEST(Files, ProgramFileRoundTripsIntoTheCurrentSlot)
   EXPECT_STREQ("Default", other.PresetSlotName(0));
 }
 
+TEST(Files, ProgramValuesThatAreNotFiniteKeepCurrentOnes)
+{
+  TestPlug plug;
+  plug.MakePresetFromNamedParams("Default", 0);
+  Bytes program = KnownProgram();
+  const Bytes nan = {0x7F, 0xC0, 0x00, 0x00};
+  const Bytes inf = {0x7F, 0x80, 0x00, 0x00};
+  std::copy(nan.begin(), nan.end(), program.begin() + 56);
+  std::copy(inf.begin(), inf.end(), program.begin() + 60);
+  ASSERT_TRUE(plug.LoadProgramData(BlobOf(program)));
+  std::vector<double> expected = kKnownValues;
+  expected[0] = 50;
+  expected[1] = 50;
+  EXPECT_EQ(expected, plug.Values());
+}
+
 TEST(Files, SavesNamesCutTo27Characters)
 {
   TestPlug plug;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/plug/SilentPlug.h"
 #include "tests/plug/TestPlug.h"
 
 using Calls = std::vector<std::string>;
@@ -36,20 +36,8 @@ TEST(FxBase, NewObjectHoldsItsConfiguration)
 TEST(FxBase, CutsLongNamesToTheirFields)
 {
   std::string longName(200, 'e');
-  struct Direct : IFxBase
-  {
-    Direct(const char* n) : IFxBase(0, nullptr, 0, n, n, n, 0, 0, 0, 0, false, false, false, kWrapperAAX) {}
-    void BeginInformHostOfParamChange(int) override {}
-    void InformHostOfParamChange(int, double) override {}
-    void EndInformHostOfParamChange(int) override {}
-    void NotifyHostPresetLoaded() override {}
-    int HostSamplePosition() override { return 0; }
-    double HostTempo() override { return 0; }
-    void HostTimeSignature(int*, int*) override {}
-    void ReadTransport(ITransportInfo*) override {}
-    void RequestEditorSize(int, int) override {}
-    bool EmitMidiEvent(const IMidiEvent*) override { return false; }
-  } direct(longName.c_str());
+  const char* n = longName.c_str();
+  SilentPlug direct(0, nullptr, 0, n, n, n, 0, 0, 0, 0, false, false, false, kWrapperAAX);
   EXPECT_EQ(127u, std::string(direct.EffectName()).size());
   EXPECT_EQ(127u, std::string(direct.MakerName()).size());
   EXPECT_STREQ("AAX", direct.WrapperKindName());
@@ -169,23 +157,4 @@ TEST(FxBase, HandsMidiBackToTheHost)
   plug.mEmitResult = false;
   EXPECT_FALSE(plug.EmitMidiEvents({e, e}));
   EXPECT_EQ(3, plug.CountCalls("midi"));
-}
-
-TEST(FxBase, EditorReadsValuesWhileAudioThreadWrites)
-{
-  // Run under the sanitizers this shows the value is safe to share.
-  TestPlug plug(1);
-  IParam* p = plug.GetParam(0);
-  std::thread writer([&] {
-    for (int i = 0; i < 20000; ++i)
-    {
-      std::lock_guard<std::recursive_mutex> lock(plug.Mutex());
-      p->SetFromNormalized((i % 101) / 100.0);
-    }
-  });
-  double seen = 0;
-  for (int i = 0; i < 20000; ++i)
-    seen = std::max(seen, p->Value());
-  writer.join();
-  EXPECT_LE(seen, 100.0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reverb/DWNReverb.h"
+#include "tools/DefaultReverb.h"
 
 // Every allocation of the process is counted here; the nothrow forms, which
 // the engine uses for its sample memory, can be made to fail.
@@ -77,24 +78,12 @@ class Allocation : public testing::Test {
 protected:
   void SetUp() override {
     reverb = std::make_unique<DWNReverb>();
-    reverb->SetChannels(2);
-    reverb->SetSampleRate(48000);
   }
   void TearDown() override { gRefuseNothrow = false; }
 
   void Tune(int factor = 1) {
-    reverb->SetOversampling(factor);
-    reverb->ResetFilters();
-    reverb->mHeight = 4;
-    reverb->mWidth = 4.56;
-    reverb->mLength = 5.56;
-    reverb->SetupRoomModes();
-    reverb->SetHighAbsorption(0.2);
-    reverb->SetLowAbsorption(0.2);
-    reverb->mDampingGain = 0.87;
-    reverb->mDiffusionGain = 0.7;
-    reverb->mModesPerGroup = 4;
-    reverb->SetMix(0.5);
+    SetUpReverb(*reverb, 48000, reverb->GetMaxBlockSize());
+    if (factor != 1) reverb->SetOversampling(factor);
   }
 
   // Allocations made by one block of the given length.

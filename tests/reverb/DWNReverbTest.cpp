@@ -4,26 +4,16 @@
 #include <vector>
 
 #include "reverb/DWNReverb.h"
+#include "tools/DefaultReverb.h"
 #include "win/CpuFeatures.h"
 
 namespace {
 
 // The plug-in's default room and settings, at 44.1 kHz.
 void SetUpDefault(DWNReverb& reverb, int modes = 4) {
-  reverb.SetChannels(2);
-  reverb.SetSampleRate(44100);
-  reverb.SetOversampling(1);
-  reverb.mHeight = 4;
-  reverb.mWidth = 4.56;
-  reverb.mLength = 5.56;
-  reverb.SetupRoomModes();
-  reverb.SetHighAbsorption(0.2);
-  reverb.SetLowAbsorption(0.2);
-  const double damping = 19.0 / 99;
-  reverb.mDampingGain = 1 - (0.8 * damping * damping + 0.1);
-  reverb.mDiffusionGain = std::pow(49.0 / 99, 0.5);
-  reverb.mStereoWidth = 1.0;
-  reverb.mModesPerGroup = modes;
+  ReverbSettings settings;
+  settings.mModesPerGroup = modes;
+  SetUpReverb(reverb, 44100, 0, settings);
 }
 
 std::vector<double> Impulse(int frames, double left, double right) {

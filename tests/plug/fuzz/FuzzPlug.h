@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "plug/IFxBase.h"
+#include "tests/plug/SilentPlug.h"
 
 // The smallest complete plug-in for the readers: eleven parameters like the
 // reverb's (ten continuous, one choice), fourteen slots, a silent wrapper.
-class FuzzPlug : public IFxBase
+class FuzzPlug : public SilentPlug
 {
 public:
   explicit FuzzPlug(bool doesChunks = false)
-    : IFxBase(11, "1-1 2-2", 14, "TarvikHalvane", "", "Tarvik", 0x00010104, 0x546B6876, 0x546B7672, 0, false,
+    : SilentPlug(11, "1-1 2-2", 14, "TarvikHalvane", "", "Tarvik", 0x00010104, 0x546B6876, 0x546B7672, 0, false,
               doesChunks, false, kWrapperVST3)
   {
     for (int i = 0; i < NParams(); ++i)
@@ -22,17 +22,6 @@ public:
         GetParam(i)->SetupContinuous("P", 4, 1, 50 + i, 1, "m");
     }
   }
-
-  void BeginInformHostOfParamChange(int) override {}
-  void InformHostOfParamChange(int, double) override {}
-  void EndInformHostOfParamChange(int) override {}
-  void NotifyHostPresetLoaded() override {}
-  int HostSamplePosition() override { return 0; }
-  double HostTempo() override { return 120.0; }
-  void HostTimeSignature(int* numerator, int* denominator) override { *numerator = *denominator = 4; }
-  void ReadTransport(ITransportInfo* out) override { *out = ITransportInfo(); }
-  void RequestEditorSize(int, int) override {}
-  bool EmitMidiEvent(const IMidiEvent*) override { return false; }
 
   // Every value a reader leaves behind must lie in its parameter's range.
   void CheckValues()
