@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +46,7 @@ std::string DefaultPlugin()
   exe[n] = '\0';
   std::string dir(exe);
   dir.resize(dir.find_last_of('/') + 1);
-  return dir + HALVANE_DEFAULT_PLUGIN_REL;
+  return std::filesystem::path(dir + HALVANE_DEFAULT_PLUGIN_REL).lexically_normal().string();
 }
 
 std::string Number(double v)
@@ -168,6 +172,37 @@ bool SameFile(const std::string& a, const std::string& b)
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Effects may print while they process (the framework traces its buffer
+// attachment for 32-bit hosts); the tool's own output stays readable.
+class QuietStdout
+{
+public:
+  QuietStdout()
+  {
+    std::fflush(stdout);
+    mSaved = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (mSaved >= 0 && null >= 0)
+      dup2(null, STDOUT_FILENO);
+    if (null >= 0)
+      close(null);
+  }
+  ~QuietStdout()
+  {
+    std::fflush(stdout);
+    if (mSaved >= 0)
+    {
+      dup2(mSaved, STDOUT_FILENO);
+      close(mSaved);
+    }
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+  int mSaved = -1;
+};
+
 struct SndFile
 {
   SNDFILE* mFile = nullptr;
@@ -222,9 +257,14 @@ int Render(EffectHost& fx, SNDFILE* in, SNDFILE* out, sf_count_t inFrames, sf_co
       if (ReadFrames(in, b.mFrames.data(), want) != want)
         return Fail("the input file ended early");
     }
+    // Outputs start silent: an effect that leaves a channel unwritten must
+    // not repeat the previous block.
     for (int c = 0; c < channels; ++c)
+    {
       for (int i = 0; i < n; ++i)
         b.mIn[c][i] = b.mFrames[static_cast<size_t>(i) * channels + c];
+      std::fill(b.mOut[c].begin(), b.mOut[c].end(), Sample(0));
+    }
     if (!fx.Process(b.mInPtrs.data(), b.mOutPtrs.data(), n, done == 0 ? firstChanges : nullptr))
       return Fail("the effect failed a block at frame " + std::to_string(done));
     for (int c = 0; c < channels; ++c)
@@ -313,6 +353,7 @@ int main(int argc, char** argv)
     return Fail(error);
   if (!fx.Start(inInfo.samplerate, o.mBlock, o.mDouble, error))
     return Fail(error);
+  std::optional<QuietStdout> quiet(std::in_place);
 
   // The preset travels as a program change in the first block's queue. With
   // --set as well it goes in an empty block of its own, so that the edits
@@ -354,6 +395,7 @@ int main(int argc, char** argv)
                    ? Render<double>(fx, in.mFile, out.mFile, inInfo.frames, total, o.mBlock, firstChanges, progress)
                    : Render<float>(fx, in.mFile, out.mFile, inInfo.frames, total, o.mBlock, firstChanges, progress);
   fx.Stop();
+  quiet.reset();
   if (rc != 0)
     return rc;
   if (sf_close(out.mFile) != 0)

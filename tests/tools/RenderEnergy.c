@@ -73,6 +73,9 @@ static int render_case(void* factory, const char cid[16], int c, int whole, Ener
   proc = CABI_VTBL(processor, CabiAudioProcessorVtbl);
   REQUIRE(comp->initialize(component, &host) == CABI_RESULT_OK);
   REQUIRE(proc->setBusArrangements(processor, &stereo, 1, &stereo, 1) == CABI_RESULT_OK);
+  /* Buses start inactive, as in every host; an inactive output is not written. */
+  REQUIRE(comp->activateBus(component, 0, 0, 0, 1) == CABI_RESULT_OK);
+  REQUIRE(comp->activateBus(component, 0, 1, 0, 1) == CABI_RESULT_OK);
   setup.processMode = 0;
   setup.symbolicSampleSize = 0;
   setup.maxSamplesPerBlock = kBlock;
@@ -98,7 +101,10 @@ static int render_case(void* factory, const char cid[16], int c, int whole, Ener
     const int n = total - at < kBlock ? total - at : kBlock;
     for (i = 0; i < n; ++i)
       for (ch = 0; ch < 2; ++ch)
+      {
         in[ch][i] = at + i < inFrames ? (float)signal[2 * (at + i) + ch] : 0.0f;
+        out[ch][i] = NAN;
+      }
     memset(&inBus, 0, sizeof(inBus));
     memset(&outBus, 0, sizeof(outBus));
     inBus.numChannels = outBus.numChannels = 2;
@@ -118,6 +124,8 @@ static int render_case(void* factory, const char cid[16], int c, int whole, Ener
       w = (at + i - first) / kWindow;
       for (ch = 0; ch < 2; ++ch)
       {
+        if (!isfinite(out[ch][i]))
+          fprintf(stderr, "%s: frame %d, channel %d is not finite\n", kCaseNames[c], at + i, ch);
         REQUIRE(isfinite(out[ch][i]));
         sums[w][ch] += (double)out[ch][i] * out[ch][i];
       }
