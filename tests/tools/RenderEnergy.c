@@ -28,7 +28,7 @@ enum
 
 /* Energies below the floor count as silence: there the rounding of each
    build, not the room, decides the value. */
-static const double kFloorDb = -120.0;
+static const double kFloorDb = -200.0;
 static const double kToleranceDb = 0.5;
 
 /* The initial state (preset "Default") and, through the "Preset"

@@ -133,3 +133,123 @@ TEST(RenderTool, RefusesWithAMessageAndNonZeroExit)
 }
 
 } // namespace
+
+namespace {
+
+// The reverb module of this build, through the program list and the state.
+const std::string kReverb = HALVANE_REVERB_MODULE;
+
+double Click(long long i, int c) { return i == 100 + 50 * c ? 0.8 : 0.0; }
+
+double TailEnergy(const WavData& w, long long from)
+{
+  double e = 0;
+  for (long long i = from; i < w.mFrames; ++i)
+    for (int c = 0; c < w.mChannels; ++c)
+      e += w.At(i, c) * w.At(i, c);
+  return e;
+}
+
+class RenderToolReverb : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDir = TestFolder();
+    mIn = mDir + "/clicks.wav";
+    WriteTestWav(mIn, 2, kRate, kFrames, Click);
+  }
+
+  WavData Render(const std::string& name, std::vector<std::string> options, ToolRun* run = nullptr)
+  {
+    const std::string out = mDir + "/" + name + ".wav";
+    std::vector<std::string> args = {"--plugin", kReverb, mIn, out, "--tail", "0.5"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ToolRun r = RunRenderTool(args);
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    if (run)
+      *run = r;
+    return ReadTestWav(out);
+  }
+
+  static constexpr long long kFrames = kRate / 4;
+  std::string mDir, mIn;
+};
+
+TEST_F(RenderToolReverb, NamedPresetsRenderTheirRooms)
+{
+  const WavData initial = Render("initial", {});
+  const WavData byDefault = Render("default", {"--preset", "Default"});
+  const WavData cathedral = Render("cathedral", {"--preset", "Dark Cathedral"});
+  ToolRun run;
+  const WavData air = Render("air", {"--preset", "some air"}, &run);
+  EXPECT_NE(run.mOut.find("preset \"Some Air\""), std::string::npos) << run.mOut;
+  ASSERT_EQ(cathedral.mFrames, kFrames + kRate / 2);
+  // Preset 0 is what the effect initialises with.
+  EXPECT_EQ(initial.mSamples, byDefault.mSamples);
+  EXPECT_NE(cathedral.mSamples, byDefault.mSamples);
+  EXPECT_NE(air.mSamples, cathedral.mSamples);
+  // Half a second after the clicks the cathedral still rings; the default's small room has died away.
+  EXPECT_GT(TailEnergy(cathedral, kRate / 2), 100 * TailEnergy(byDefault, kRate / 2));
+}
+
+TEST_F(RenderToolReverb, SetAppliesOnTopOfAPreset)
+{
+  const WavData dry = Render("dry", {"--preset", "Dark Cathedral", "--set", "Dry / Wet=0"});
+  ASSERT_EQ(dry.mFrames, kFrames + kRate / 2);
+  for (long long i = 0; i < dry.mFrames; ++i)
+    for (int c = 0; c < 2; ++c)
+      ASSERT_NEAR(dry.At(i, c), i < kFrames ? Click(i, c) : 0.0, 1e-6) << "frame " << i;
+}
+
+TEST_F(RenderToolReverb, SetTakesEffectAsARestoredState)
+{
+  const WavData half = Render("half", {});
+  const WavData wet = Render("wet", {"--set", "Dry / Wet=100"});
+  // Fully wet: the dry click is gone from its frame.
+  EXPECT_NEAR(half.At(100, 0), 0.4, 0.1);
+  EXPECT_LT(std::fabs(wet.At(100, 0)), 0.1);
+
+  // A dimension the room type dictates is replaced by the restore, and the tool says so.
+  ToolRun run;
+  Render("width", {"--set", "Room Width=10"}, &run);
+  EXPECT_NE(run.mErr.find("\"Room Width\" reads 4.56"), std::string::npos) << run.mErr;
+  const WavData custom = Render("custom", {"--set", "Room Type=Custom", "--set", "Room Width=10"}, &run);
+  EXPECT_EQ(run.mErr.find("reads"), std::string::npos) << run.mErr;
+  EXPECT_NE(custom.mSamples, half.mSamples);
+}
+
+TEST_F(RenderToolReverb, DoubleAndSingleSamplesAgree)
+{
+  const WavData single = Render("single", {"--preset", "Distant Bathroom"});
+  const WavData wide = Render("double", {"--preset", "Distant Bathroom", "--double"});
+  EXPECT_EQ(wide.mSubtype, SF_FORMAT_DOUBLE);
+  ASSERT_EQ(single.mSamples.size(), wide.mSamples.size());
+  for (size_t i = 0; i < single.mSamples.size(); ++i)
+    ASSERT_NEAR(single.mSamples[i], wide.mSamples[i], 1e-6) << "sample " << i;
+}
+
+TEST_F(RenderToolReverb, MonoFilesUseTheMonoArrangement)
+{
+  const std::string in = mDir + "/mono.wav", out = mDir + "/mono-out.wav";
+  WriteTestWav(in, 1, 44100, 3000, Click);
+  const ToolRun r = RunRenderTool({"--plugin", kReverb, in, out, "--tail", "0.1", "--preset", "Some Air"});
+  ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+  const WavData w = ReadTestWav(out);
+  EXPECT_EQ(w.mChannels, 1);
+  ASSERT_EQ(w.mFrames, 3000 + 4410);
+  EXPECT_GT(TailEnergy(w, 3000), 0.0);
+}
+
+TEST(RenderToolReverbList, ListsParametersAndFactoryPresets)
+{
+  const ToolRun r = RunRenderTool({"--plugin", kReverb, "--list"});
+  ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+  for (const char* text : {"0x70727374  Preset", "0x62706173  Bypass", "Room Height", " m ", "1 .. 50",
+                           "Room Type", "(\"Small\")", "Dry / Wet", " 1  Dark Cathedral", "13  Some Air"})
+    EXPECT_NE(r.mOut.find(text), std::string::npos) << text << " in\n" << r.mOut;
+  // The effect's trace of buffer attachment stays off the tool's output.
+  EXPECT_EQ(r.mOut.find("attaching"), std::string::npos);
+}
+
+} // namespace
