@@ -96,9 +96,16 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target halvane-bench
 	build-bench/tests/bench/halvane-bench
 
+# The test signal, then renders of it through this build's Linux module.
+DEMO_PRESETS := Default|Dark Cathedral|Distant Bathroom|Some Air
+
 demo: deps native
 	mkdir -p out
-	build/tools/halvane-demo out
+	build/tools/halvane-demo --dry-only out
+	@presets='$(DEMO_PRESETS)'; IFS='|'; for p in $$presets; do \
+	  f=out/demo-$$(echo "$$p" | tr 'A-Z ' 'a-z-').wav; \
+	  build/tools/halvane-render out/demo-dry.wav "$$f" --preset "$$p" || exit 1; \
+	done
 
 clean:
 	rm -rf build build-* out

@@ -1,5 +1,7 @@
 // Renders the test signal through the engine with the default settings and
 // writes the dry and the processed signal as 32-bit float WAV files.
+// halvane-demo [--dry-only] [DIR]: --dry-only writes the test signal alone,
+// for renders through the plug-in module.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -35,10 +37,24 @@ bool WriteWav(const std::string& path, const std::vector<double>& samples, int f
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string dir = argc > 1 ? argv[1] : "out";
+  bool dryOnly = false;
+  std::string dir = "out";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--dry-only")
+      dryOnly = true;
+    else
+      dir = argv[i];
+  }
   constexpr int kBlock = 512;
 
   const TestSignal dry = MakeTestSignal();
+  const std::string dryPath = dir + "/demo-dry.wav";
+  if (!WriteWav(dryPath, dry.mSamples, dry.mFrames, dry.mSampleRate)) return 1;
+  const double seconds = static_cast<double>(dry.mFrames) / dry.mSampleRate;
+  std::printf("wrote %s (test signal, %.2f s stereo, %d Hz, 32-bit float)\n", dryPath.c_str(), seconds,
+              dry.mSampleRate);
+  if (dryOnly) return 0;
+
   static DWNReverb reverb;  // 140 lines of two seconds each: not on the stack
   SetUpReverb(reverb, dry.mSampleRate, kBlock);
 
@@ -48,13 +64,8 @@ int main(int argc, char** argv) {
     reverb.ProcessBlock(wet.data() + 2 * static_cast<size_t>(at), n);
   }
 
-  const std::string dryPath = dir + "/demo-dry.wav";
   const std::string wetPath = dir + "/demo-wet.wav";
-  if (!WriteWav(dryPath, dry.mSamples, dry.mFrames, dry.mSampleRate)) return 1;
   if (!WriteWav(wetPath, wet, dry.mFrames, dry.mSampleRate)) return 1;
-  const double seconds = static_cast<double>(dry.mFrames) / dry.mSampleRate;
-  std::printf("wrote %s (test signal, %.2f s stereo, %d Hz, 32-bit float)\n", dryPath.c_str(), seconds,
-              dry.mSampleRate);
   std::printf("wrote %s (through the reverb: room 4 x 4.56 x 5.56 m, mix 50 %%)\n", wetPath.c_str());
   return 0;
 }

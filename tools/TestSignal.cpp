@@ -1,4 +1,5 @@
 #include "tools/TestSignal.h"
+#include "tools/TestSignalC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,4 +36,12 @@ TestSignal MakeTestSignal(int sampleRate, double seconds) {
     s.mSamples[2 * f + 1] += 0.4 * envelope * (std::sin(2 * pi * 440 * t + 0.3) + 0.3 * std::sin(2 * pi * 880 * t));
   }
   return s;
+}
+
+extern "C" int HalvaneTestSignal(int sampleRate, double seconds, double* out, int maxFrames)
+{
+  const TestSignal s = MakeTestSignal(sampleRate, seconds);
+  if (out)
+    std::copy_n(s.mSamples.begin(), 2 * static_cast<size_t>(std::min(s.mFrames, std::max(maxFrames, 0))), out);
+  return s.mFrames;
 }

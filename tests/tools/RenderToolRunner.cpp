@@ -1,0 +1,98 @@
+#include "tests/tools/RenderToolRunner.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Quote(const std::string& s)
+{
+  std::string q = "'";
+  for (char c : s)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const std::string& path)
+{
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+} // namespace
+
+std::string TestFolder()
+{
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/')
+      c = '_';
+  const std::filesystem::path dir = std::filesystem::path(HALVANE_TEST_OUTPUT_DIR) / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+ToolRun RunRenderTool(const std::vector<std::string>& args)
+{
+  const std::string out = std::filesystem::temp_directory_path() / ("halvane-render-out-" + std::to_string(getpid()));
+  const std::string err = out + ".err";
+  std::string cmd = Quote(HALVANE_RENDER_TOOL);
+  for (const std::string& a : args)
+    cmd += " " + Quote(a);
+  cmd += " >" + Quote(out) + " 2>" + Quote(err);
+  const int status = std::system(cmd.c_str());
+  ToolRun r;
+  r.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.mOut = Slurp(out);
+  r.mErr = Slurp(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
+void WriteTestWav(const std::string& path, int channels, int rate, long long frames,
+                  const std::function<double(long long, int)>& sample)
+{
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<double> s(static_cast<size_t>(frames * channels));
+  for (long long i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      s[static_cast<size_t>(i * channels + c)] = sample(i, c);
+  EXPECT_EQ(sf_writef_double(f, s.data(), frames), frames);
+  sf_close(f);
+}
+
+WavData ReadTestWav(const std::string& path)
+{
+  WavData w;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f)
+  {
+    ADD_FAILURE() << "cannot read " << path << ": " << sf_strerror(nullptr);
+    return w;
+  }
+  w.mChannels = info.channels;
+  w.mRate = info.samplerate;
+  w.mFrames = info.frames;
+  w.mSubtype = info.format & SF_FORMAT_SUBMASK;
+  w.mSamples.resize(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_double(f, w.mSamples.data(), info.frames);
+  sf_close(f);
+  return w;
+}

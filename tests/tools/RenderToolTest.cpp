@@ -1,0 +1,255 @@
+// halvane-render observed from outside: files in, files and exit codes out.
+// The gain test module makes the expected output exact: input times gain.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+
+#include "tests/tools/RenderToolRunner.h"
+
+namespace {
+
+const std::string kGain = HALVANE_GAIN_MODULE;
+constexpr int kRate = 48000;
+
+double Ramp(long long i, int c) { return 0.5 * std::sin(0.01 * static_cast<double>(i) * (c + 1)); }
+
+TEST(RenderTool, OutputLengthIsInputPlusTail)
+{
+  struct Case
+  {
+    int channels;
+    std::vector<std::string> tail;
+    long long extraFrames;
+  };
+  const Case cases[] = {
+    {1, {}, 3 * kRate},
+    {2, {}, 3 * kRate},
+    {2, {"--tail", "0"}, 0},
+    {1, {"--tail", "0.25"}, kRate / 4},
+    {2, {"--tail", "0.001"}, 48},
+  };
+  const std::string dir = TestFolder();
+  const long long frames = 1000;  // not a whole number of blocks
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels, tail frames " + std::to_string(c.extraFrames));
+    const std::string in = dir + "/in.wav", out = dir + "/out.wav";
+    WriteTestWav(in, c.channels, kRate, frames, Ramp);
+    std::vector<std::string> args = {"--plugin", kGain, in, out, "--block", "256"};
+    args.insert(args.end(), c.tail.begin(), c.tail.end());
+    const ToolRun r = RunRenderTool(args);
+    ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+    const WavData w = ReadTestWav(out);
+    EXPECT_EQ(w.mChannels, c.channels);
+    EXPECT_EQ(w.mRate, kRate);
+    ASSERT_EQ(w.mFrames, frames + c.extraFrames);
+    EXPECT_EQ(w.mSubtype, SF_FORMAT_FLOAT);
+    for (long long i = 0; i < w.mFrames; ++i)
+      for (int ch = 0; ch < c.channels; ++ch)
+        ASSERT_NEAR(w.At(i, ch), i < frames ? Ramp(i, ch) : 0.0, 1e-7) << "frame " << i;
+  }
+}
+
+TEST(RenderTool, SetTakesEffectThroughTheState)
+{
+  const std::string dir = TestFolder();
+  const std::string in = dir + "/in.wav", out = dir + "/out.wav";
+  WriteTestWav(in, 2, kRate, 2000, Ramp);
+  const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--tail", "0", "--set", "Gain = 0.25"});
+  ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+  EXPECT_NE(r.mOut.find("Gain = 0.25"), std::string::npos) << r.mOut;
+  const WavData w = ReadTestWav(out);
+  ASSERT_EQ(w.mFrames, 2000);
+  for (long long i = 0; i < w.mFrames; ++i)
+    ASSERT_NEAR(w.At(i, 1), 0.25 * Ramp(i, 1), 1e-7) << "frame " << i;
+}
+
+TEST(RenderTool, DoubleRendersSixtyFourBitSamples)
+{
+  const std::string dir = TestFolder();
+  const std::string in = dir + "/in.wav", out = dir + "/out.wav";
+  WriteTestWav(in, 1, 44100, 700, Ramp);
+  const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--double", "--tail", "0.01", "--set", "Gain=0.5"});
+  ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+  const WavData w = ReadTestWav(out);
+  EXPECT_EQ(w.mSubtype, SF_FORMAT_DOUBLE);
+  EXPECT_EQ(w.mRate, 44100);
+  ASSERT_EQ(w.mFrames, 700 + 441);
+  // The input file holds floats; doubled through the 64-bit path they stay exact.
+  for (long long i = 0; i < 700; ++i)
+    ASSERT_EQ(w.At(i, 0), 0.5 * static_cast<double>(static_cast<float>(Ramp(i, 0)))) << "frame " << i;
+}
+
+TEST(RenderTool, ListPrintsParametersAndPresets)
+{
+  const ToolRun r = RunRenderTool({"--plugin", kGain, "--list"});
+  ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+  EXPECT_NE(r.mOut.find("HalvaneGain"), std::string::npos) << r.mOut;
+  EXPECT_NE(r.mOut.find("Gain"), std::string::npos);
+  EXPECT_NE(r.mOut.find("0 .. 1"), std::string::npos) << r.mOut;
+  EXPECT_NE(r.mOut.find("(none)"), std::string::npos) << r.mOut;
+}
+
+TEST(RenderTool, RefusesWithAMessageAndNonZeroExit)
+{
+  const std::string dir = TestFolder();
+  const std::string in = dir + "/in.wav", out = dir + "/out.wav", wide = dir + "/three.wav";
+  WriteTestWav(in, 2, kRate, 100, Ramp);
+  WriteTestWav(wide, 3, kRate, 100, Ramp);
+  struct Case
+  {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+    {{"--plugin", kGain, dir + "/missing.wav", out}, 1, "cannot read"},
+    {{"--plugin", dir + "/none.vst3", in, out}, 1, "does not load"},
+    {{"--plugin", in, in, out}, 1, "does not load"},
+    {{"--plugin", kGain, in, out, "--set", "Volume=1"}, 1, "no parameter \"Volume\""},
+    {{"--plugin", kGain, in, out, "--set", "Gain=2"}, 1, "outside the range 0 .. 1"},
+    {{"--plugin", kGain, in, out, "--set", "Gain=loud"}, 1, "not a number"},
+    {{"--plugin", kGain, in, out, "--preset", "Hall"}, 1, "no preset \"Hall\""},
+    {{"--plugin", kGain, wide, out}, 1, "3 channels"},
+    {{"--plugin", kGain, in, in}, 1, "overwrite the input"},
+    {{"--plugin", kGain, in, dir + "/no/such/dir/out.wav"}, 1, "cannot write"},
+    {{"--plugin", kGain, in}, 2, "give an input and an output"},
+    {{"--plugin", kGain, in, out, "--block", "0"}, 2, "--block 0"},
+    {{"--plugin", kGain, in, out, "--tail", "-1"}, 2, "--tail -1"},
+    {{"--plugin", kGain, in, out, "--set", "Gain"}, 2, "TITLE=VALUE"},
+    {{"--plugin", kGain, in, out, "--loud"}, 2, "unknown option --loud"},
+  };
+  for (const Case& c : cases)
+  {
+    std::string line;
+    for (const std::string& a : c.args)
+      line += a + " ";
+    SCOPED_TRACE(line);
+    const ToolRun r = RunRenderTool(c.args);
+    EXPECT_EQ(r.mExitCode, c.code);
+    EXPECT_NE(r.mErr.find(c.message), std::string::npos) << r.mErr;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The reverb module of this build, through the program list and the state.
+const std::string kReverb = HALVANE_REVERB_MODULE;
+
+double Click(long long i, int c) { return i == 100 + 50 * c ? 0.8 : 0.0; }
+
+double TailEnergy(const WavData& w, long long from)
+{
+  double e = 0;
+  for (long long i = from; i < w.mFrames; ++i)
+    for (int c = 0; c < w.mChannels; ++c)
+      e += w.At(i, c) * w.At(i, c);
+  return e;
+}
+
+class RenderToolReverb : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDir = TestFolder();
+    mIn = mDir + "/clicks.wav";
+    WriteTestWav(mIn, 2, kRate, kFrames, Click);
+  }
+
+  WavData Render(const std::string& name, std::vector<std::string> options, ToolRun* run = nullptr)
+  {
+    const std::string out = mDir + "/" + name + ".wav";
+    std::vector<std::string> args = {"--plugin", kReverb, mIn, out, "--tail", "0.5"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ToolRun r = RunRenderTool(args);
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    if (run)
+      *run = r;
+    return ReadTestWav(out);
+  }
+
+  static constexpr long long kFrames = kRate / 4;
+  std::string mDir, mIn;
+};
+
+TEST_F(RenderToolReverb, NamedPresetsRenderTheirRooms)
+{
+  const WavData initial = Render("initial", {});
+  const WavData byDefault = Render("default", {"--preset", "Default"});
+  const WavData cathedral = Render("cathedral", {"--preset", "Dark Cathedral"});
+  ToolRun run;
+  const WavData air = Render("air", {"--preset", "some air"}, &run);
+  EXPECT_NE(run.mOut.find("preset \"Some Air\""), std::string::npos) << run.mOut;
+  ASSERT_EQ(cathedral.mFrames, kFrames + kRate / 2);
+  // Preset 0 is what the effect initialises with.
+  EXPECT_EQ(initial.mSamples, byDefault.mSamples);
+  EXPECT_NE(cathedral.mSamples, byDefault.mSamples);
+  EXPECT_NE(air.mSamples, cathedral.mSamples);
+  // Half a second after the clicks the cathedral still rings; the default's small room has died away.
+  EXPECT_GT(TailEnergy(cathedral, kRate / 2), 100 * TailEnergy(byDefault, kRate / 2));
+}
+
+TEST_F(RenderToolReverb, SetAppliesOnTopOfAPreset)
+{
+  const WavData dry = Render("dry", {"--preset", "Dark Cathedral", "--set", "Dry / Wet=0"});
+  ASSERT_EQ(dry.mFrames, kFrames + kRate / 2);
+  for (long long i = 0; i < dry.mFrames; ++i)
+    for (int c = 0; c < 2; ++c)
+      ASSERT_NEAR(dry.At(i, c), i < kFrames ? Click(i, c) : 0.0, 1e-6) << "frame " << i;
+}
+
+TEST_F(RenderToolReverb, SetTakesEffectAsARestoredState)
+{
+  const WavData half = Render("half", {});
+  const WavData wet = Render("wet", {"--set", "Dry / Wet=100"});
+  // Fully wet: the dry click is gone from its frame.
+  EXPECT_NEAR(half.At(100, 0), 0.4, 0.1);
+  EXPECT_LT(std::fabs(wet.At(100, 0)), 0.1);
+
+  // A dimension the room type dictates is replaced by the restore, and the tool says so.
+  ToolRun run;
+  Render("width", {"--set", "Room Width=10"}, &run);
+  EXPECT_NE(run.mErr.find("\"Room Width\" reads 4.56"), std::string::npos) << run.mErr;
+  const WavData custom = Render("custom", {"--set", "Room Type=Custom", "--set", "Room Width=10"}, &run);
+  EXPECT_EQ(run.mErr.find("reads"), std::string::npos) << run.mErr;
+  EXPECT_NE(custom.mSamples, half.mSamples);
+}
+
+TEST_F(RenderToolReverb, DoubleAndSingleSamplesAgree)
+{
+  const WavData single = Render("single", {"--preset", "Distant Bathroom"});
+  const WavData wide = Render("double", {"--preset", "Distant Bathroom", "--double"});
+  EXPECT_EQ(wide.mSubtype, SF_FORMAT_DOUBLE);
+  ASSERT_EQ(single.mSamples.size(), wide.mSamples.size());
+  for (size_t i = 0; i < single.mSamples.size(); ++i)
+    ASSERT_NEAR(single.mSamples[i], wide.mSamples[i], 1e-6) << "sample " << i;
+}
+
+TEST_F(RenderToolReverb, MonoFilesUseTheMonoArrangement)
+{
+  const std::string in = mDir + "/mono.wav", out = mDir + "/mono-out.wav";
+  WriteTestWav(in, 1, 44100, 3000, Click);
+  const ToolRun r = RunRenderTool({"--plugin", kReverb, in, out, "--tail", "0.1", "--preset", "Some Air"});
+  ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+  const WavData w = ReadTestWav(out);
+  EXPECT_EQ(w.mChannels, 1);
+  ASSERT_EQ(w.mFrames, 3000 + 4410);
+  EXPECT_GT(TailEnergy(w, 3000), 0.0);
+}
+
+TEST(RenderToolReverbList, ListsParametersAndFactoryPresets)
+{
+  const ToolRun r = RunRenderTool({"--plugin", kReverb, "--list"});
+  ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+  for (const char* text : {"0x70727374  Preset", "0x62706173  Bypass", "Room Height", " m ", "1 .. 50",
+                           "Room Type", "(\"Small\")", "Dry / Wet", " 1  Dark Cathedral", "13  Some Air"})
+    EXPECT_NE(r.mOut.find(text), std::string::npos) << text << " in\n" << r.mOut;
+  // The effect's trace of buffer attachment stays off the tool's output.
+  EXPECT_EQ(r.mOut.find("attaching"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+// halvane-render: renders a WAV file through a VST3 effect, hosting the module
+// as a host does (module entry, factory, initialise, arrangement, set-up,
+// blocks, teardown). See kRenderUsage for the command line.
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/RenderOptions.h"
+#include "tools/host/EffectHost.h"
+#include "tools/host/ParameterChanges.h"
+#include "tools/host/Vst3Module.h"
+
+using vst3host::EffectHost;
+using vst3host::ParamDesc;
+
+namespace {
+
+constexpr const char* kTool = "halvane-render";
+
+int Fail(const std::string& message, int code = 1)
+{
+  std::fprintf(stderr, "%s: %s\n", kTool, message.c_str());
+  return code;
+}
+
+// The bundle this build makes, found from where the tool itself lies.
+std::string DefaultPlugin()
+{
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n <= 0)
+    return HALVANE_DEFAULT_PLUGIN_REL;
+  exe[n] = '\0';
+  std::string dir(exe);
+  dir.resize(dir.find_last_of('/') + 1);
+  return std::filesystem::path(dir + HALVANE_DEFAULT_PLUGIN_REL).lexically_normal().string();
+}
+
+std::string Number(double v)
+{
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.10g", v);
+  return text;
+}
+
+std::string IdText(vst3::ParamID id)
+{
+  char text[32];
+  if (id < 0x10000)
+    std::snprintf(text, sizeof(text), "%u", id);
+  else
+    std::snprintf(text, sizeof(text), "0x%08X", id);
+  return text;
+}
+
+void PrintList(const EffectHost& fx, const std::string& file)
+{
+  std::printf("%s (%s)\n\nParameters:\n", fx.ClassName().c_str(), file.c_str());
+  std::printf("  %-10s  %-22s  %-5s  %-21s  %s\n", "id", "title", "unit", "range", "default");
+  for (const ParamDesc& d : fx.Parameters())
+  {
+    const std::string range = Number(d.mMin) + " .. " + Number(d.mMax);
+    std::string def = Number(d.mDefault);
+    if (!d.mDefaultText.empty())
+      def += " (\"" + d.mDefaultText + "\")";
+    std::printf("  %-10s  %-22s  %-5s  %-21s  %s\n", IdText(d.mId).c_str(), d.mTitle.c_str(), d.mUnits.c_str(),
+                range.c_str(), def.c_str());
+  }
+  std::printf("\nPresets:\n");
+  if (fx.Presets().empty())
+    std::printf("  (none)\n");
+  for (size_t k = 0; k < fx.Presets().size(); ++k)
+    std::printf("  %2zu  %s\n", k, fx.Presets()[k].c_str());
+}
+
+struct PlainSet
+{
+  const ParamDesc* mParam;
+  double mValue;
+};
+
+// Title and text of each --set, resolved into a parameter and a plain value.
+bool ResolveSets(const EffectHost& fx, const RenderOptions& o, std::vector<PlainSet>& sets, std::string& error)
+{
+  for (const auto& [title, text] : o.mSets)
+  {
+    const ParamDesc* d = fx.FindParameter(title);
+    if (!d)
+    {
+      error = "no parameter \"" + title + "\" (halvane-render --list shows them)";
+      return false;
+    }
+    if (d->mFlags & (vst3::ParameterInfo::kIsProgramChange | vst3::ParameterInfo::kIsBypass))
+    {
+      error = "\"" + d->mTitle + "\" is not in the effect's state; use --preset for presets";
+      return false;
+    }
+    char* end = nullptr;
+    double plain = std::strtod(text.c_str(), &end);
+    double normalized = 0;
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(plain))
+    {
+      if (!fx.ValueOfText(d->mId, text, normalized))
+      {
+        error = "\"" + d->mTitle + "=" + text + "\": not a number nor one of the parameter's texts";
+        return false;
+      }
+      plain = fx.ToPlain(d->mId, normalized);
+    }
+    const double lo = std::min(d->mMin, d->mMax), hi = std::max(d->mMin, d->mMax);
+    if (plain < lo || plain > hi)
+    {
+      error = "\"" + d->mTitle + "=" + text + "\": outside the range " + Number(lo) + " .. " + Number(hi);
+      return false;
+    }
+    sets.push_back({d, plain});
+  }
+  return true;
+}
+
+// The state holds one little-endian double of plain value per parameter id,
+// then the effect's own fields. The current value at each offset is checked
+// first, so that a state of another layout is refused rather than corrupted.
+bool ApplySets(EffectHost& fx, const std::vector<PlainSet>& sets, std::string& error)
+{
+  std::vector<unsigned char> state;
+  if (!fx.GetState(state, error))
+    return false;
+  for (const PlainSet& s : sets)
+  {
+    const size_t at = static_cast<size_t>(s.mParam->mId) * 8;
+    const double current = fx.ToPlain(s.mParam->mId, fx.Normalized(s.mParam->mId));
+    const double tolerance = 1e-6 * std::max(1.0, std::fabs(s.mParam->mMax - s.mParam->mMin));
+    double stored = 0;
+    if (at + 8 <= state.size())
+      std::memcpy(&stored, state.data() + at, 8);
+    if (at + 8 > state.size() || !(std::fabs(stored - current) <= tolerance))
+    {
+      error = "the effect's state does not hold \"" + s.mParam->mTitle + "\" as a plain value at its index";
+      return false;
+    }
+    std::memcpy(state.data() + at, &s.mValue, 8);
+  }
+  if (!fx.SetState(state, error))
+    return false;
+  for (const PlainSet& s : sets)
+  {
+    const double now = fx.ToPlain(s.mParam->mId, fx.Normalized(s.mParam->mId));
+    if (std::fabs(now - s.mValue) > 1e-6 * std::max(1.0, std::fabs(s.mParam->mMax - s.mParam->mMin)))
+      std::fprintf(stderr, "%s: note: \"%s\" reads %s after the restore (the effect changed it)\n", kTool,
+                   s.mParam->mTitle.c_str(), Number(now).c_str());
+  }
+  return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+  struct stat sa{}, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Effects may print while they process (the framework traces its buffer
+// attachment for 32-bit hosts); the tool's own output stays readable.
+class QuietStdout
+{
+public:
+  QuietStdout()
+  {
+    std::fflush(stdout);
+    mSaved = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (mSaved >= 0 && null >= 0)
+      dup2(null, STDOUT_FILENO);
+    if (null >= 0)
+      close(null);
+  }
+  ~QuietStdout()
+  {
+    std::fflush(stdout);
+    if (mSaved >= 0)
+    {
+      dup2(mSaved, STDOUT_FILENO);
+      close(mSaved);
+    }
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+  int mSaved = -1;
+};
+
+struct SndFile
+{
+  SNDFILE* mFile = nullptr;
+  ~SndFile()
+  {
+    if (mFile)
+      sf_close(mFile);
+  }
+};
+
+// Planar block buffers in the set-up's sample size, and the interleaved frames
+// the files exchange.
+template <typename Sample>
+struct Blocks
+{
+  std::vector<std::vector<Sample>> mIn, mOut;
+  std::vector<void*> mInPtrs, mOutPtrs;
+  std::vector<Sample> mFrames;
+
+  Blocks(int channels, int block)
+    : mIn(channels, std::vector<Sample>(block)), mOut(channels, std::vector<Sample>(block)),
+      mFrames(static_cast<size_t>(channels) * block)
+  {
+    for (int c = 0; c < channels; ++c)
+    {
+      mInPtrs.push_back(mIn[c].data());
+      mOutPtrs.push_back(mOut[c].data());
+    }
+  }
+};
+
+sf_count_t ReadFrames(SNDFILE* f, float* p, sf_count_t n) { return sf_readf_float(f, p, n); }
+sf_count_t ReadFrames(SNDFILE* f, double* p, sf_count_t n) { return sf_readf_double(f, p, n); }
+sf_count_t WriteFrames(SNDFILE* f, const float* p, sf_count_t n) { return sf_writef_float(f, p, n); }
+sf_count_t WriteFrames(SNDFILE* f, const double* p, sf_count_t n) { return sf_writef_double(f, p, n); }
+
+template <typename Sample>
+int Render(EffectHost& fx, SNDFILE* in, SNDFILE* out, sf_count_t inFrames, sf_count_t total, int block,
+           vst3host::ParameterChanges* firstChanges, bool progress)
+{
+  const int channels = fx.Channels();
+  Blocks<Sample> b(channels, block);
+  sf_count_t done = 0;
+  int lastTenth = 0;
+  while (done < total)
+  {
+    const int n = static_cast<int>(std::min<sf_count_t>(block, total - done));
+    std::fill(b.mFrames.begin(), b.mFrames.end(), Sample(0));
+    if (done < inFrames)
+    {
+      const sf_count_t want = std::min<sf_count_t>(n, inFrames - done);
+      if (ReadFrames(in, b.mFrames.data(), want) != want)
+        return Fail("the input file ended early");
+    }
+    // Outputs start silent: an effect that leaves a channel unwritten must
+    // not repeat the previous block.
+    for (int c = 0; c < channels; ++c)
+    {
+      for (int i = 0; i < n; ++i)
+        b.mIn[c][i] = b.mFrames[static_cast<size_t>(i) * channels + c];
+      std::fill(b.mOut[c].begin(), b.mOut[c].end(), Sample(0));
+    }
+    if (!fx.Process(b.mInPtrs.data(), b.mOutPtrs.data(), n, done == 0 ? firstChanges : nullptr))
+      return Fail("the effect failed a block at frame " + std::to_string(done));
+    for (int c = 0; c < channels; ++c)
+      for (int i = 0; i < n; ++i)
+        b.mFrames[static_cast<size_t>(i) * channels + c] = b.mOut[c][i];
+    if (WriteFrames(out, b.mFrames.data(), n) != n)
+      return Fail(std::string("cannot write the output: ") + sf_strerror(out));
+    done += n;
+    const int tenth = static_cast<int>(10 * done / total);
+    if (progress && tenth > lastTenth)
+    {
+      lastTenth = tenth;
+      std::fprintf(stderr, "%s: %d %%\n", kTool, 10 * tenth);
+    }
+  }
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  RenderOptions o;
+  std::string error;
+  if (!ParseRenderOptions(argc, argv, o, error))
+  {
+    std::fprintf(stderr, "%s: %s\n%s", kTool, error.c_str(), kRenderUsage);
+    return 2;
+  }
+  if (o.mHelp)
+  {
+    std::fputs(kRenderUsage, stdout);
+    return 0;
+  }
+
+  SndFile in;
+  SF_INFO inInfo{};
+  if (!o.mList)
+  {
+    in.mFile = sf_open(o.mInput.c_str(), SFM_READ, &inInfo);
+    if (!in.mFile)
+      return Fail("cannot read " + o.mInput + ": " + sf_strerror(nullptr));
+    if (inInfo.channels != 1 && inInfo.channels != 2)
+      return Fail(o.mInput + " has " + std::to_string(inInfo.channels) +
+                  " channels; only mono and stereo files are rendered");
+    if (SameFile(o.mInput, o.mOutput))
+      return Fail("the output would overwrite the input " + o.mInput);
+  }
+
+  vst3host::Vst3Module module;
+  const std::string plugin = o.mPlugin.empty() ? DefaultPlugin() : o.mPlugin;
+  if (!module.Load(plugin, error))
+    return Fail("the module does not load: " + error);
+  EffectHost fx;
+  if (!fx.Open(module.Factory(), u"halvane-render", error))
+    return Fail(error);
+
+  if (o.mList)
+  {
+    PrintList(fx, module.File());
+    return 0;
+  }
+
+  int preset = -1;
+  if (!o.mPreset.empty())
+  {
+    preset = fx.FindPreset(o.mPreset);
+    if (preset < 0 || !fx.ProgramChangeParameter())
+    {
+      std::string known;
+      for (const std::string& name : fx.Presets())
+        known += (known.empty() ? "" : ", ") + ("\"" + name + "\"");
+      return Fail("no preset \"" + o.mPreset + "\"" +
+                  (known.empty() ? std::string(" (the effect has none)") : "; presets: " + known));
+    }
+  }
+  std::vector<PlainSet> sets;
+  if (!ResolveSets(fx, o, sets, error))
+    return Fail(error);
+
+  if (!fx.SetChannels(inInfo.channels, error))
+    return Fail(error);
+  // Set-ups before activation, as hosts restore a session: state edits first
+  // when no preset has to come before them.
+  if (preset < 0 && !sets.empty() && !ApplySets(fx, sets, error))
+    return Fail(error);
+  if (!fx.Start(inInfo.samplerate, o.mBlock, o.mDouble, error))
+    return Fail(error);
+  std::optional<QuietStdout> quiet(std::in_place);
+
+  // The preset travels as a program change in the first block's queue. With
+  // --set as well it goes in an empty block of its own, so that the edits
+  // apply on top of it.
+  vst3host::ParameterChanges changes(4, 4);
+  vst3host::ParameterChanges* firstChanges = nullptr;
+  if (preset >= 0)
+  {
+    changes.Add(fx.ProgramChangeParameter()->mId, 0, fx.PresetValue(preset));
+    firstChanges = &changes;
+    if (!sets.empty())
+    {
+      float silence = 0;
+      std::vector<void*> ptrs(static_cast<size_t>(inInfo.channels), &silence);
+      std::vector<double> silence64(1, 0.0);
+      if (o.mDouble)
+        std::fill(ptrs.begin(), ptrs.end(), silence64.data());
+      std::vector<void*> outs = ptrs;
+      fx.Process(ptrs.data(), outs.data(), 0, &changes);
+      firstChanges = nullptr;
+      if (!ApplySets(fx, sets, error))
+        return Fail(error);
+    }
+  }
+
+  SndFile out;
+  SF_INFO outInfo{};
+  outInfo.samplerate = inInfo.samplerate;
+  outInfo.channels = inInfo.channels;
+  outInfo.format = SF_FORMAT_WAV | (o.mDouble ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
+  out.mFile = sf_open(o.mOutput.c_str(), SFM_WRITE, &outInfo);
+  if (!out.mFile)
+    return Fail("cannot write " + o.mOutput + ": " + sf_strerror(nullptr));
+
+  const sf_count_t tailFrames = static_cast<sf_count_t>(std::llround(o.mTail * inInfo.samplerate));
+  const sf_count_t total = inInfo.frames + tailFrames;
+  const bool progress = !o.mQuiet && total >= 30LL * inInfo.samplerate;
+  const int rc = o.mDouble
+                   ? Render<double>(fx, in.mFile, out.mFile, inInfo.frames, total, o.mBlock, firstChanges, progress)
+                   : Render<float>(fx, in.mFile, out.mFile, inInfo.frames, total, o.mBlock, firstChanges, progress);
+  fx.Stop();
+  quiet.reset();
+  if (rc != 0)
+    return rc;
+  if (sf_close(out.mFile) != 0)
+  {
+    out.mFile = nullptr;
+    return Fail("cannot finish " + o.mOutput);
+  }
+  out.mFile = nullptr;
+
+  if (!o.mQuiet)
+  {
+    std::string what = preset >= 0 ? "preset \"" + fx.Presets()[static_cast<size_t>(preset)] + "\"" : "initial state";
+    for (const PlainSet& s : sets)
+      what += ", " + s.mParam->mTitle + " = " + Number(s.mValue);
+    std::printf("wrote %s (%.2f s %s, %d Hz, %s; %s)\n", o.mOutput.c_str(),
+                static_cast<double>(total) / inInfo.samplerate, inInfo.channels == 1 ? "mono" : "stereo",
+                inInfo.samplerate, o.mDouble ? "64-bit float" : "32-bit float", what.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,41 @@
+#include "tools/host/HostApplication.h"
+
+#include "sdk/vst3/helpers/StringConvert.h"
+
+namespace vst3host {
+
+using namespace vst3;
+
+tresult VST3_CALL HostApplication::queryInterface(const TUID iid, void** obj)
+{
+  const std::pair<const int8*, void*> table[] = {
+    {FUnknown::iid, static_cast<FUnknown*>(this)},
+    {IHostApplication::iid, static_cast<IHostApplication*>(this)},
+  };
+  return QueryFromTable(this, iid, obj, table);
+}
+
+uint32 VST3_CALL HostApplication::release()
+{
+  const uint32 left = mRefs.Release();
+  if (left == 0)
+    delete this;
+  return left;
+}
+
+tresult VST3_CALL HostApplication::getName(String128 name)
+{
+  if (!name)
+    return kInvalidArgument;
+  StrCopy16(name, mName.c_str(), 128);
+  return kResultOk;
+}
+
+tresult VST3_CALL HostApplication::createInstance(TUID, TUID, void** obj)
+{
+  if (obj)
+    *obj = nullptr;
+  return kResultFalse;
+}
+
+} // namespace vst3host
