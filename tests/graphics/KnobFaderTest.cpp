@@ -10,9 +10,9 @@ const IText kDark(11, IColor(255, 0, 0, 0));
 
 // The bottom-row knob of the plug-in's editor: 57 x 85 frames, value text
 // below at offset -34.
-struct KnobFixture : EditorFixture
+struct KnobFixture : FixedFontEditorFixture
 {
-  explicit KnobFixture(int id, int paramIdx = 0) : EditorFixture(630, 465)
+  explicit KnobFixture(int id, int paramIdx = 0) : FixedFontEditorFixture(630, 465)
   {
     knob = new IKnobMultiControlText(&plug, 146, 383, paramIdx, LoadStrip(*this, id, 57, 85, 100), &kDark, true,
                                      kTextBelow, -34);

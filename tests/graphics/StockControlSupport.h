@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/IFontCache.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 inline constexpr IMouseKeys kLeftButton{true, false, false, false, false};
@@ -20,6 +21,18 @@ inline IFrameImage LoadStrip(EditorFixture& f, int id, int frameWidth, int frame
   f.g->AddImage(id, *MakeStrip(frameWidth, frameHeight, frameCount, false));
   return f.g->LoadFrameImage(id, "strip.png", frameCount);
 }
+
+// Fonts are cached process-wide by style: a test that measures the fixed
+// font's text must not be answered by an outline font made earlier.
+struct FontsReleased
+{
+  FontsReleased() { IFontCache::Release(); }
+};
+
+struct FixedFontEditorFixture : FontsReleased, EditorFixture
+{
+  explicit FixedFontEditorFixture(int width = 100, int height = 60) : EditorFixture(width, height) {}
+};
 
 inline LICE_pixel PixelAt(EditorFixture& f, int x, int y) { return PackColor(f.g->ReadPixel(x, y)); }
 

@@ -72,7 +72,7 @@ TEST(TextControlTest, SetTextMarksOnceAndOnlyForANewText)
 
 TEST(TextControlTest, TextIsDrawnInItsStyleAndAnEmptyTextDrawsNothing)
 {
-  EditorFixture f(120, 40);
+  FixedFontEditorFixture f(120, 40);
   IText style = Light();
   auto* version = new ITextControl(&f.plug, IRECT(0, 0, 120, 20), &style, "v. 1.1.4");
   auto* empty = new ITextControl(&f.plug, IRECT(0, 20, 120, 40), &style, "");
@@ -100,7 +100,7 @@ TEST(TextControlTest, CaptionShowsTheParametersDisplayTextAndLabel)
   for (const Case& k : {Case{2, true, "4.00 m"}, Case{2, false, "4.00"}, Case{kTestChoiceParam, true, "Small "},
                         Case{3, true, "50 "}, Case{5, true, "50 %"}})
   {
-    EditorFixture f(120, 40);
+    FixedFontEditorFixture f(120, 40);
     MakeDimension(f.plug, 2, 4.0);
     f.plug.GetParam(3)->SetupContinuous("Unlabelled", 50, 0, 100, 1);
     IText style = Light();
@@ -123,7 +123,7 @@ TEST(TextControlTest, CaptionShowsTheParametersDisplayTextAndLabel)
 
 TEST(TextControlTest, CaptionFollowsItsParameterAfterAFaderMovesIt)
 {
-  EditorFixture f(120, 40);
+  FixedFontEditorFixture f(120, 40);
   MakeDimension(f.plug, 0, 4.0);
   IText style = Light();
   auto* caption = new ICaptionControl(&f.plug, IRECT(0, 0, 120, 20), 0, &style, true);
