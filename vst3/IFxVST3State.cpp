@@ -1,0 +1,204 @@
+#include <cmath>
+#include <cstring>
+
+#include "plug/Trace.h"
+#include "sdk/vst3/ComponentHandler.h"
+#include "sdk/vst3/helpers/StringConvert.h"
+#include "vst3/IFxVST3.h"
+
+using namespace vst3;
+
+namespace
+{
+// Reads until count bytes arrived or the stream delivers no more.
+int32 ReadFully(IBStream* stream, void* buffer, int32 count, tresult* lastResult)
+{
+  int32 total = 0;
+  *lastResult = kResultOk;
+  while (total < count)
+  {
+    int32 got = 0;
+    *lastResult = stream->read(static_cast<char*>(buffer) + total, count - total, &got);
+    if (got <= 0 || got > count - total)
+      break;
+    total += got;
+  }
+  return total;
+}
+
+bool WriteFully(IBStream* stream, const void* buffer, int32 count)
+{
+  if (count == 0)
+    return true;
+  int32 written = 0;
+  return stream->write(const_cast<void*>(buffer), count, &written) == kResultOk && written == count;
+}
+} // namespace
+
+tresult VST3_CALL IFxVST3::getState(IBStream* stream)
+{
+  // main thread
+  if (!stream)
+    return kResultFalse;
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  try
+  {
+    IStateBlob state;
+    if (!SerializeCurrentState(&state))
+      return kResultFalse;
+    int32_t bypass = mBypassed ? 1 : 0;
+    if (!WriteFully(stream, state.Bytes(), state.Size()) || !WriteFully(stream, &bypass, sizeof bypass))
+      return kResultFalse;
+    return kResultOk;
+  }
+  catch (...)
+  {
+    return kOutOfMemory;
+  }
+}
+
+tresult VST3_CALL IFxVST3::setState(IBStream* stream)
+{
+  // main thread
+  if (!stream)
+    return kResultFalse;
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  try
+  {
+    IStateBlob state;
+    SerializeCurrentState(&state);
+    int32 size = state.Size();
+    if (size <= 0)
+      return kResultFalse;
+    // A short stream changes nothing: the core would fill the missing values
+    // with the parameters' minimums.
+    tresult readResult = kResultOk;
+    if (ReadFully(stream, state.Bytes(), size, &readResult) < size)
+      return kResultFalse;
+    UnserializeCurrentState(&state, 0);
+    RefreshParamControls();
+
+    int32_t bypass = 0;
+    int32 got = ReadFully(stream, &bypass, sizeof bypass, &readResult);
+    if (got == static_cast<int32>(sizeof bypass))
+    {
+      mBypassed = bypass != 0;
+      return kResultOk;
+    }
+    // Without its four bytes the bypass stays; the answer is the stream's.
+    return readResult == kResultOk ? kResultOk : kResultFalse;
+  }
+  catch (...)
+  {
+    return kOutOfMemory;
+  }
+}
+
+tresult VST3_CALL IFxVST3::setParamNormalized(ParamID id, ParamValue value)
+{
+  // main thread; the audio thread reads the value through the parameter's atomic.
+  IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  if (!param)
+    return kResultFalse;
+  if (std::isfinite(value))
+    param->SetFromNormalized(value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value);
+  return kResultOk;
+}
+
+ParamValue VST3_CALL IFxVST3::getParamNormalized(ParamID id)
+{
+  if (id == kBypassParamTag)
+    return mBypassed ? 1.0 : 0.0;
+  IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  return param ? param->NormalizedValue() : 0.0;
+}
+
+ParamValue VST3_CALL IFxVST3::plainParamToNormalized(ParamID id, ParamValue plain)
+{
+  IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  return param ? param->NormalizeValue(plain) : plain;
+}
+
+tresult VST3_CALL IFxVST3::getParamStringByValue(ParamID id, ParamValue normalized, String128 text)
+{
+  IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
+  if (!param || !text || !std::isfinite(normalized))
+    return kResultFalse;
+  char display[128];
+  param->FormatValue(normalized < 0.0 ? 0.0 : normalized > 1.0 ? 1.0 : normalized, true, display, sizeof display,
+                     true);
+  ConvertToUTF16(display, text, 128);
+  return kResultOk;
+}
+
+tresult IFxVST3::beginEdit(ParamID id)
+{
+  return mComponentHandler ? mComponentHandler->beginEdit(id) : kResultFalse;
+}
+
+tresult IFxVST3::performEdit(ParamID id, ParamValue normalized)
+{
+  return mComponentHandler ? mComponentHandler->performEdit(id, normalized) : kResultFalse;
+}
+
+tresult IFxVST3::endEdit(ParamID id)
+{
+  return mComponentHandler ? mComponentHandler->endEdit(id) : kResultFalse;
+}
+
+void IFxVST3::BeginInformHostOfParamChange(int paramIdx)
+{
+  TraceCall(HALVANE_TRACE_NAME("IFxVST3", "BeginInformHostOfParamChange"), __LINE__, "%d", paramIdx);
+  beginEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IFxVST3::InformHostOfParamChange(int paramIdx, double normalized)
+{
+  TraceCall(HALVANE_TRACE_NAME("IFxVST3", "InformHostOfParamChange"), __LINE__, "%d:%f", paramIdx, normalized);
+  performEdit(static_cast<ParamID>(paramIdx), normalized);
+}
+
+void IFxVST3::EndInformHostOfParamChange(int paramIdx)
+{
+  TraceCall(HALVANE_TRACE_NAME("IFxVST3", "EndInformHostOfParamChange"), __LINE__, "%d", paramIdx);
+  endEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IFxVST3::ChangeLatency(int samples)
+{
+  IFxBase::ChangeLatency(samples);
+  IComponentHandler* handler = nullptr;
+  if (mComponentHandler &&
+      mComponentHandler->queryInterface(IComponentHandler::iid, reinterpret_cast<void**>(&handler)) == kResultOk &&
+      handler)
+  {
+    handler->restartComponent(kLatencyChanged);
+    handler->release();
+  }
+}
+
+void IFxVST3::RequestEditorSize(int width, int height)
+{
+  // main thread; the host answers later through the view's onSize.
+  if (!GetEditor() || mViews.empty() || !mViews.front()->getFrame())
+    return;
+  ViewRect rect{0, 0, width, height};
+  mViews.front()->getFrame()->resizeView(mViews.front(), &rect);
+}
+
+void IFxVST3::OpenHostParamMenu(int paramIdx, int x, int y)
+{
+  if (!mComponentHandler || mViews.empty())
+    return;
+  IComponentHandler3* handler = nullptr;
+  if (mComponentHandler->queryInterface(IComponentHandler3::iid, reinterpret_cast<void**>(&handler)) != kResultOk ||
+      !handler)
+    return;
+  ParamID id = static_cast<ParamID>(paramIdx);
+  if (IContextMenu* menu = handler->createContextMenu(mViews.front(), &id))
+  {
+    menu->popup(x, y);
+    menu->release();
+  }
+  handler->release();
+}

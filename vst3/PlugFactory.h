@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sdk/vst3/Factory.h"
+
+class TarvikHalvane;
+
+// Builds one plug-in object under the process-wide creation lock. An
+// exception from the constructor passes on after the lock is released.
+TarvikHalvane* NewPlugInstance();
+
+// The factory's create function: the new object's processor interface with
+// one reference, or null when none could be made.
+vst3::FUnknown* InstantiateComponent(void* context);
+
+// The factory's one audio-effect class id, in this platform's byte order.
+vst3::FUID PluginClassId();
+
+VST3_EXPORT vst3::IPluginFactory* VST3_CALL GetPluginFactory();

@@ -1,0 +1,10 @@
+#pragma once
+
+#if defined(_WIN32)
+#include <windows.h>
+
+// The module's own instance handle, kept by DllMain on process attach.
+extern HINSTANCE gModuleHandle;
+// What each editor window takes its class and PNG resources from; set by InitDll.
+extern HINSTANCE gPluginInstance;
+#endif
