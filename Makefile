@@ -8,7 +8,7 @@ CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo bench clean fuzz-build fuzz test-fuzz
+.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo artwork bench clean fuzz-build fuzz test-fuzz
 
 all: native
 
@@ -99,6 +99,12 @@ bench: deps
 demo: deps native
 	mkdir -p out
 	build/tools/halvane-demo out
+
+# Redraws the editor's images into the plug-in's resources (commit the result).
+artwork: deps build/build.ninja
+	cmake --build build -j $(JOBS) --target halvane-artwork
+	mkdir -p plugin/resources/img/vardole
+	build/tools/artwork/halvane-artwork plugin/resources/img/vardole
 
 clean:
 	rm -rf build build-* out
