@@ -1,0 +1,112 @@
+#include "plugin/IRoom.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "graphics/IGraphics.h"
+#include "plugin/EditorStyle.h"
+
+IRoom::IRoom(IFxBase* plug, const IRECT& rect) : IControl(plug, rect, -1, kBlendOver) {}
+
+void IRoom::SetDimensions(double length, double width, double height)
+{
+  // main or audio thread, inside the rebuild
+  std::lock_guard<std::mutex> lock(mRoomLock);
+  mLength = length;
+  mWidth = width;
+  mHeight = height;
+  mDirty = true;
+}
+
+void IRoom::UpdateModes()
+{
+  std::lock_guard<std::mutex> lock(mRoomLock);
+  const double h = mHeight, w = mWidth, l = mLength;
+  mModes[0] = kHalfSpeedOfSound / h;
+  mModes[1] = kHalfSpeedOfSound / w;
+  mModes[2] = kHalfSpeedOfSound / l;
+  mModes[3] = kHalfSpeedOfSound * std::sqrt(1.0 / (w * w) + 1.0 / (l * l));
+  mModes[4] = kHalfSpeedOfSound * std::sqrt(1.0 / (l * l) + 1.0 / (h * h));
+  mModes[5] = kHalfSpeedOfSound * std::sqrt(1.0 / (w * w) + 1.0 / (h * h));
+  mModes[6] = kHalfSpeedOfSound * std::sqrt(1.0 / (h * h) + 1.0 / (w * w) + 1.0 / (l * l));
+  mDirty = false;
+}
+
+void IRoom::UpdateModesIfDirty()
+{
+  bool dirty;
+  {
+    std::lock_guard<std::mutex> lock(mRoomLock);
+    dirty = mDirty;
+  }
+  if (dirty)
+    UpdateModes();
+}
+
+double IRoom::Mode(int index)
+{
+  UpdateModesIfDirty();
+  return index >= 0 && index < kNumModes ? mModes[index] : 0.0;
+}
+
+void IRoom::FormatMode(double hz, char* out, int outSize)
+{
+  std::snprintf(out, static_cast<size_t>(outSize), "%4.1f Hz", hz);
+}
+
+bool IRoom::Render(IGraphics* g)
+{
+  // main thread
+  UpdateModesIfDirty();
+  const IColor colour(255, 64, 255, 201);
+  IText label(16, colour, "Arial", kFontRegular, kJustifyCentre, 0, kRenderSmoothed);
+  IText value(18, colour, "Arial Black", kFontRegular, kJustifyCentre, 0, kRenderSmoothed);
+  const int cw = mBounds.W() / 3;
+  const int rh = mBounds.H() / 6;
+  auto cell = [&](int row, int col) {
+    return IRECT(mBounds.mLeft + col * cw, mBounds.mTop + row * rh, mBounds.mLeft + (col + 1) * cw,
+                 mBounds.mTop + (row + 1) * rh);
+  };
+  const char* headings[3] = {"Axial", "Tangential", "Oblique"};
+  char text[32];
+  for (int group = 0; group < 3; ++group)
+  {
+    IRECT head = cell(2 * group, 0);
+    g->RenderText(&label, headings[group], &head);
+    const int first = 3 * group;
+    const int count = group < 2 ? 3 : 1;
+    for (int j = 0; j < count; ++j)
+    {
+      IRECT at = cell(2 * group + 1, j);
+      FormatMode(mModes[first + j], text, sizeof text);
+      g->RenderText(&value, text, &at);
+    }
+  }
+  return true;
+}
+
+IRECT IRoomVardole::CellOfMode(const IRECT& bounds, int mode)
+{
+  const int cw = bounds.W() / 3;
+  const int ch = bounds.H() / 3;
+  const int row = mode < 3 ? 0 : (mode < 6 ? 1 : 2);
+  const int col = mode < 6 ? mode % 3 : 0;
+  return IRECT(bounds.mLeft + col * cw, bounds.mTop + row * ch, bounds.mLeft + (col + 1) * cw,
+               bounds.mTop + (row + 1) * ch);
+}
+
+bool IRoomVardole::Render(IGraphics* g)
+{
+  // main thread
+  UpdateModesIfDirty();
+  IText text(kEditorTextSize, IColor(255, 223, 229, 237), "Arial", kFontRegular, kJustifyCentre, 0,
+             kRenderSmoothed);
+  char str[32];
+  for (int mode = 0; mode < kNumModes; ++mode)
+  {
+    IRECT cell = CellOfMode(mBounds, mode);
+    FormatMode(mModes[mode], str, sizeof str);
+    g->RenderText(&text, str, &cell);
+  }
+  return true;
+}
