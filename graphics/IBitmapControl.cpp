@@ -9,13 +9,13 @@ IBitmapControl::IBitmapControl(IFxBase* plug, int x, int y, int paramIdx, const 
 {
 }
 
-int IBitmapControl::FrameForValue() const
+int IBitmapControl::FrameFor(int frameCount, double value)
 {
-  const int n = mImage.mFrameCount;
+  const int n = frameCount;
   if (n < 2)
     return 1;
-  const double i = std::trunc((n - 1) * GetValue() + 0.5);
-  if (i < 0.0)
+  const double i = std::trunc((n - 1) * value + 0.5);
+  if (!(i >= 0.0)) // NaN too
     return 1;
   if (i >= n)
     return n;

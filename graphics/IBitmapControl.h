@@ -10,7 +10,10 @@ public:
 
   bool Render(IGraphics* g) override;
   // 1..N for the current value.
-  int FrameForValue() const;
+  int FrameForValue() const { return FrameFor(mImage.mFrameCount, GetValue()); }
+  // The frame of frameCount that a value shows, limited to 1..frameCount;
+  // the knobs pick their frames by the same rule.
+  static int FrameFor(int frameCount, double value);
 
   IFrameImage mImage;
 };
