@@ -21,9 +21,13 @@ class IParam;
 class IControl
 {
 public:
+  // The linked value is written by the audio thread (host automation).
   struct AuxParam
   {
-    double mLinkedValue = -1.0;
+    AuxParam() = default;
+    AuxParam(const AuxParam& o) : mLinkedValue(o.mLinkedValue.load()), mLinkedParam(o.mLinkedParam) {}
+
+    std::atomic<double> mLinkedValue{-1.0};
     int mLinkedParam = -1;
   };
 

@@ -189,7 +189,7 @@ TEST(ControlTest, AuxParamsAreFoundAndSentInOrder)
   c->AddAuxParam(6);
   EXPECT_EQ(c->FindAuxParam(6), 1);
   f.g->UpdateControlsForParam(6, 0.25, true);
-  EXPECT_EQ(c->AuxParamAt(1)->mLinkedValue, 0.25);
+  EXPECT_EQ(c->AuxParamAt(1)->mLinkedValue.load(), 0.25);
   c->AuxParamAt(0)->mLinkedValue = 0.5;
   c->SendAuxParamsToPlug();
   EXPECT_EQ(f.plug.HostCalls(), std::vector<std::string>({"begin 4", "inform 4 0.5", "end 4", "begin 6",

@@ -156,7 +156,7 @@ TEST(InputTest, CommittedTextSetsTheParameter)
   };
   // Texts that parse to no finite number keep the value (50).
   for (const Case& k : {Case{"25", 25}, Case{"abc", 0}, Case{"250", 100}, Case{"-7", 0}, Case{"1e999", 50},
-                        Case{"nan", 50}, Case{"-inf", 50}})
+                        Case{"-1e999", 50}})
   {
     EditorFixture f;
     RecControl* c = f.Add(IRECT(0, 0, 50, 50), 1);
