@@ -37,12 +37,13 @@ public:
   uint32 mRefs = 1;
 };
 
-class HostApplication : public HostObject<IHostApplication>
+class HostApplication final : public HostObject<IHostApplication>
 {
 public:
+  // A name of 128 characters or more fills the whole field, without a terminator.
   tresult VST3_CALL getName(String128 name) override
   {
-    for (std::size_t i = 0; i <= mName.size(); ++i)
+    for (std::size_t i = 0; i < 128; ++i)
       name[i] = i < mName.size() ? static_cast<char16>(mName[i]) : 0;
     return kResultOk;
   }
@@ -56,7 +57,7 @@ public:
 
 // A byte stream over memory. A short read either answers kResultFalse (as
 // most hosts' streams do) or kResultOk with what was there.
-class MemoryStream : public HostObject<IBStream>
+class MemoryStream final : public HostObject<IBStream>
 {
 public:
   MemoryStream() = default;
@@ -109,7 +110,7 @@ public:
   bool mFailWrites = false;
 };
 
-class ValueQueue : public HostObject<IParamValueQueue>
+class ValueQueue final : public HostObject<IParamValueQueue>
 {
 public:
   ValueQueue(ParamID id, std::vector<double> values) : mId(id), mValues(std::move(values)) {}
@@ -129,7 +130,7 @@ public:
   std::vector<double> mValues;
 };
 
-class ParameterChanges : public HostObject<IParameterChanges>
+class ParameterChanges final : public HostObject<IParameterChanges>
 {
 public:
   void Add(ParamID id, std::vector<double> values) { mQueues.emplace_back(id, std::move(values)); }

@@ -634,6 +634,16 @@ TEST_F(ModuleTest, NewSampleRateRetunesTheRoom)
       ASSERT_NEAR(a[c][i], b[c][i], 1e-12) << c << " " << i;
 }
 
+TEST_F(ModuleTest, HostNameFillingTheWholeFieldIsCut)
+{
+  Instance instance(mModule.Factory());
+  ASSERT_TRUE(instance.Valid());
+  instance.mHost.mName = std::string(200, 'A');
+  EXPECT_EQ(instance.mComponent->initialize(&instance.mHost), kResultOk);
+  instance.mInitialized = true;
+  EXPECT_EQ(instance.mController->getParameterCount(), 13);
+}
+
 TEST_F(ModuleTest, SetupRefusesUnusableArguments)
 {
   auto instance = MakeInitialized();
