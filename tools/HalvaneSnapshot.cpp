@@ -18,6 +18,9 @@
 namespace
 {
 constexpr int kBlock = 512;
+// A point inside the preset field.
+constexpr int kPresetFieldX = 300;
+constexpr int kPresetFieldY = 115;
 
 int Usage()
 {
@@ -25,18 +28,20 @@ int Usage()
   return 2;
 }
 
-// A second of the signal: enough for the meters to stand where they would.
+// The second that ends 0.2 s into the tone burst (which starts at 1.2 s),
+// so the meters stand near the burst's peak.
 void RunSignal(TarvikHalvane& plug, const TestSignal& signal)
 {
-  const int frames = std::min(signal.mFrames, signal.mSampleRate);
+  const int last = std::min(signal.mFrames, signal.mSampleRate * 14 / 10);
+  const int first = std::max(0, last - signal.mSampleRate);
   std::vector<double> left(kBlock), right(kBlock), outL(kBlock), outR(kBlock);
   double* in[] = {left.data(), right.data()};
   double* out[] = {outL.data(), outR.data()};
   plug.ConnectInputs(0, 2, true);
   plug.ConnectOutputs(0, 2, true);
-  for (int at = 0; at < frames; at += kBlock)
+  for (int at = first; at < last; at += kBlock)
   {
-    const int n = std::min(kBlock, frames - at);
+    const int n = std::min(kBlock, last - at);
     for (int i = 0; i < n; ++i)
     {
       left[static_cast<size_t>(i)] = signal.mSamples[2 * static_cast<size_t>(at + i)];
@@ -46,6 +51,24 @@ void RunSignal(TarvikHalvane& plug, const TestSignal& signal)
     plug.BindOutputs(0, 2, out, 2);
     plug.RunBlock(n);
   }
+}
+
+// Chooses the preset in the editor's own preset menu, so the preset field
+// shows it as it would after a user's choice.
+bool ChoosePreset(TarvikHalvane& plug, IGraphicsHeadless& g, const std::string& name)
+{
+  for (int i = 0; i < plug.NPresets(); ++i)
+  {
+    if (name != plug.PresetSlotName(i))
+      continue;
+    IMouseKeys keys;
+    keys.mLeftButton = true;
+    g.QueueMenuChoice({i});
+    g.DispatchPress(kPresetFieldX, kPresetFieldY, &keys);
+    g.DispatchRelease(kPresetFieldX, kPresetFieldY, &keys);
+    return plug.CurrentPresetIdx() == i;
+  }
+  return false;
 }
 } // namespace
 
@@ -77,7 +100,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "halvane-snapshot: the plug-in has no offscreen editor\n");
     status = 1;
   }
-  else if (!plug->LoadPresetSlot(0) || (!preset.empty() && !plug->LoadPresetSlotByName(preset.c_str())))
+  else if (!plug->LoadPresetSlot(0) || (!preset.empty() && !ChoosePreset(*plug, *g, preset)))
   {
     std::fprintf(stderr, "halvane-snapshot: no preset \"%s\"\n", preset.c_str());
     status = 1;
