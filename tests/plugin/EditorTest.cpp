@@ -15,7 +15,7 @@
 #include "plugin/PresetFunctionsMenu.h"
 #include "sdk/draw/LICE_Bitmap.h"
 #include "sdk/draw/LICE_Png.h"
-#include "tests/plugin/EditorTestSupport.h"
+#include "tests/plugin/PluginTestSupport.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST(Editor, ControlsShowTheDefaultsAfterConstruction)
 
 TEST(Editor, VersionCaptionDrawsInsideItsRectangle)
 {
-  PlugPtr plug = MakeReadyPlug();
+  PlugPtr plug = MakePlug();
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   if (!DrawsText(g))
     GTEST_SKIP() << "this build's offscreen editor draws no text";
@@ -167,7 +167,7 @@ TEST(Editor, VersionCaptionDrawsInsideItsRectangle)
 
 TEST(Editor, KnobDragAndWheelMoveTheParameterInsideGestures)
 {
-  PlugPtr plug = MakeReadyPlug();
+  PlugPtr plug = MakePlug();
   RecordingHandler host;
   plug->setComponentHandler(&host);
   IGraphicsHeadless* g = HeadlessEditor(*plug);
@@ -220,7 +220,7 @@ TEST(Editor, SelectorZonesPickTheRoomType)
   // and re-send the current type.
   const Case cases[] = {{164, kSmallRoom}, {234, kSmallRoom}, {235, kMidRoom},   {305, kMidRoom},
                         {306, kLargeRoom}, {377, kCustomRoom}, {447, kCustomRoom}, {448, kCustomRoom}};
-  PlugPtr plug = MakeReadyPlug();
+  PlugPtr plug = MakePlug();
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   const IMouseKeys keys = LeftButton();
   for (const Case& c : cases)
@@ -239,14 +239,14 @@ TEST(Editor, SelectorZonesPickTheRoomType)
 
 TEST(Editor, MetersFollowALoudAndASilentBlock)
 {
-  PlugPtr plug = MakeReadyPlug(44100.0, 4096);
+  PlugPtr plug = MakePlug(44100.0, 4096);
   plug->GetParam(kDryWet)->Set(0);
   plug->HandleParamChange(kDryWet, kParamFromEditor);
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   RedrawAll(g);
   const std::vector<LICE_pixel> idle = CanvasCopy(g);
 
-  RunStereoBlock(*plug, std::vector<double>(441, 1.0), std::vector<double>(441, 1.0));
+  RunStereo(*plug, std::vector<double>(441, 1.0), std::vector<double>(441, 1.0));
   for (int idx : {kLeftMeter, kRightMeter})
   {
     EXPECT_GT(g->GetControl(idx)->GetValue(), 0.9) << idx;
@@ -259,22 +259,22 @@ TEST(Editor, MetersFollowALoudAndASilentBlock)
 
   // A second of silence takes the envelope below the -24 dB floor.
   for (int i = 0; i < 12; ++i)
-    RunStereoBlock(*plug, std::vector<double>(4096, 0.0), std::vector<double>(4096, 0.0));
+    RunStereo(*plug, std::vector<double>(4096, 0.0), std::vector<double>(4096, 0.0));
   for (int idx : {kLeftMeter, kRightMeter})
     EXPECT_EQ(g->GetControl(idx)->GetValue(), 0.0) << idx;
 }
 
 TEST(Editor, BlocksMarkEveryControlAndEmptyBlocksNone)
 {
-  PlugPtr plug = MakeReadyPlug();
+  PlugPtr plug = MakePlug();
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   for (int i = 0; i < 3 && g->Tick(); ++i)
   {
   }
   ASSERT_FALSE(g->Tick());
-  RunStereoBlock(*plug, {}, {});
+  RunStereo(*plug, {}, {});
   EXPECT_FALSE(g->Tick());
-  RunStereoBlock(*plug, std::vector<double>(64, 0.0), std::vector<double>(64, 0.0));
+  RunStereo(*plug, std::vector<double>(64, 0.0), std::vector<double>(64, 0.0));
   for (int i = 0; i < g->NControls(); ++i)
     EXPECT_TRUE(g->GetControl(i)->NeedsRedraw()) << i;
 }
@@ -298,7 +298,7 @@ TEST(Editor, RoomDisplayShowsTheModesOfTheRebuiltRoom)
             (std::vector<std::string>{"171.0 Hz", "171.0 Hz", "171.0 Hz", "241.8 Hz", "241.8 Hz", "241.8 Hz",
                                       "296.2 Hz"}));
 
-  PlugPtr plug = MakeReadyPlug();
+  PlugPtr plug = MakePlug();
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   EXPECT_EQ(RoomTexts(*plug->RoomDisplay()),
             (std::vector<std::string>{"42.8 Hz", "37.5 Hz", "30.8 Hz", "48.5 Hz", "52.7 Hz", "56.9 Hz", "64.7 Hz"}));
@@ -338,7 +338,7 @@ class PresetMenu : public ::testing::Test
 protected:
   void SetUp() override
   {
-    mPlug = MakeReadyPlug();
+    mPlug = MakePlug();
     mEditor = HeadlessEditor(*mPlug);
     mField = dynamic_cast<PresetFunctionsMenu*>(mEditor->GetControl(kPresetField));
     ASSERT_NE(mField, nullptr);
@@ -499,7 +499,7 @@ TEST(EditorPicture, DefaultEditorMatchesTheGolden)
 {
   LICE_IBitmap* golden = LICE_LoadPNG(HALVANE_EDITOR_GOLDEN);
   ASSERT_NE(golden, nullptr) << HALVANE_EDITOR_GOLDEN;
-  PlugPtr plug = MakeReadyPlug();
+  PlugPtr plug = MakePlug();
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   RedrawAll(g);
   ASSERT_EQ(golden->GetWidth(), 630);

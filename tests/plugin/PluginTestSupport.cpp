@@ -1,8 +1,8 @@
-#include "tests/plugin/EditorTestSupport.h"
+#include "tests/plugin/PluginTestSupport.h"
 
 #include <gtest/gtest.h>
 
-PlugPtr MakeReadyPlug(double rate, int maxBlock)
+PlugPtr MakePlug(double rate, int maxBlock)
 {
   PlugPtr plug(new TarvikHalvane(IFxInstanceInfo{}));
   plug->LoadPresetSlot(0);
@@ -16,7 +16,8 @@ IGraphicsHeadless* HeadlessEditor(TarvikHalvane& plug)
   return dynamic_cast<IGraphicsHeadless*>(plug.GetGraphics());
 }
 
-void RunStereoBlock(TarvikHalvane& plug, std::vector<double> left, std::vector<double> right)
+std::vector<double> RunStereo(TarvikHalvane& plug, std::vector<double> left, std::vector<double> right,
+                              std::vector<double>* rightOut)
 {
   std::vector<double> outL(left.size()), outR(left.size());
   double* in[] = {left.data(), right.data()};
@@ -26,4 +27,7 @@ void RunStereoBlock(TarvikHalvane& plug, std::vector<double> left, std::vector<d
   plug.BindInputs(0, 2, in, 2);
   plug.BindOutputs(0, 2, out, 2);
   plug.RunBlock(static_cast<int>(left.size()));
+  if (rightOut)
+    *rightOut = outR;
+  return outL;
 }

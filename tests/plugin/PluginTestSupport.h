@@ -52,9 +52,11 @@ struct PlugDeleter
 using PlugPtr = std::unique_ptr<TarvikHalvane, PlugDeleter>;
 
 // Loads preset 0 and sets up processing, as a VST3 host's initialisation does.
-PlugPtr MakeReadyPlug(double rate = 44100.0, int maxBlock = 256);
+PlugPtr MakePlug(double rate = 44100.0, int maxBlock = 256);
 
 IGraphicsHeadless* HeadlessEditor(TarvikHalvane& plug);
 
-// Runs one block of stereo through the core's driver.
-void RunStereoBlock(TarvikHalvane& plug, std::vector<double> left, std::vector<double> right);
+// Runs frames of stereo through the core's driver with host buffers; the
+// left output, and the right one into rightOut when given.
+std::vector<double> RunStereo(TarvikHalvane& plug, std::vector<double> left, std::vector<double> right,
+                              std::vector<double>* rightOut = nullptr);
