@@ -1,11 +1,10 @@
 #include "graphics/IKnobControls.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "graphics/IBitmapControl.h"
 #include "graphics/IGraphics.h"
-#include "plug/IParam.h"
+#include "graphics/IParamText.h"
 
 void IKnobControl::OnDrag(int, int, int dX, int dY, const IMouseKeys* mods)
 {
@@ -92,15 +91,7 @@ bool IKnobMultiControlText::Render(IGraphics* g)
   const IParam* param = BoundParam();
   if (!param)
     return true;
-  char value[32];
-  param->FormatValue(param->Value(), false, value, sizeof value, true);
-  mDisplayText = value;
-  if (mShowLabel)
-  {
-    mDisplayText += ' ';
-    mDisplayText += param->UnitLabel();
-  }
-  if (!value[0])
+  if (!FormatParamText(*param, mShowLabel, &mDisplayText))
     return true;
   g->RenderText(&mTextSpec, mDisplayText.c_str(), &mTextBounds, true);
   mTextBounds.mBottom = mTextBounds.mTop + mTextSpec.mPointSize + 4;

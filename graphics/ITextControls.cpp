@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "graphics/IGraphics.h"
+#include "graphics/IParamText.h"
 #include "plug/IFxBase.h"
-#include "plug/IParam.h"
 
 ITextControl::ITextControl(IFxBase* plug, const IRECT& rect, const IText* text, const char* str)
   : ITextControl(plug, rect, -1, text, str)
@@ -45,16 +45,7 @@ bool ICaptionControl::Render(IGraphics* g)
 {
   // Main thread. Without its parameter the caption keeps its last text.
   if (const IParam* param = BoundParam())
-  {
-    char value[32];
-    param->FormatValue(param->Value(), false, value, sizeof value, true);
-    mText = value;
-    if (mShowLabel)
-    {
-      mText += ' ';
-      mText += param->UnitLabel();
-    }
-  }
+    FormatParamText(*param, mShowLabel, &mText);
   return ITextControl::Render(g);
 }
 
