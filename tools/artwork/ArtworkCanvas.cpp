@@ -27,7 +27,16 @@ ArtworkCanvas::ArtworkCanvas(int width, int height)
     : mWidth(width),
       mHeight(height),
       mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      mCr(cairo_create(mSurface)) {}
+      mCr(cairo_create(mSurface)) {
+  // Unhinted advances: the spaced capitals are set one character at a time,
+  // and hinted widths make their gaps uneven.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(mCr, options);
+  cairo_font_options_destroy(options);
+}
 
 ArtworkCanvas::~ArtworkCanvas() {
   cairo_destroy(mCr);

@@ -1,12 +1,21 @@
 #include "tools/artwork/StripArtwork.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "tools/artwork/EditorLayout.h"
 
 namespace artwork {
 
 namespace {
+
+struct Stop {
+  double mAt, mR, mG, mB;
+};
+
+void AddStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+  for (const Stop& s : stops) cairo_pattern_add_color_stop_rgb(p, s.mAt, s.mR, s.mG, s.mB);
+}
 
 void DrawKnob(ArtworkCanvas& c, double top, KnobStyle style, double angle) {
   cairo_t* cr = c.Cr();
@@ -26,8 +35,7 @@ void DrawKnob(ArtworkCanvas& c, double top, KnobStyle style, double angle) {
 
   // Skirt: a dark ring with fine knurling.
   cairo_pattern_t* skirt = cairo_pattern_create_linear(cx, cy - r, cx, cy + r);
-  cairo_pattern_add_color_stop_rgb(skirt, 0, 0.34, 0.35, 0.38);
-  cairo_pattern_add_color_stop_rgb(skirt, 1, 0.08, 0.08, 0.09);
+  AddStops(skirt, {{0, 0.34, 0.35, 0.38}, {1, 0.08, 0.08, 0.09}});
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_set_source(cr, skirt);
   cairo_fill(cr);
@@ -45,15 +53,10 @@ void DrawKnob(ArtworkCanvas& c, double top, KnobStyle style, double angle) {
   // Cap: a dome lit from the upper left.
   const double capR = r - 4;
   cairo_pattern_t* cap = cairo_pattern_create_radial(cx - 4, cy - 5, 1, cx, cy, capR + 1);
-  if (style == KnobStyle::kYellow) {
-    cairo_pattern_add_color_stop_rgb(cap, 0, 1.00, 0.90, 0.55);
-    cairo_pattern_add_color_stop_rgb(cap, 0.55, 0.94, 0.70, 0.16);
-    cairo_pattern_add_color_stop_rgb(cap, 1, 0.66, 0.43, 0.05);
-  } else {
-    cairo_pattern_add_color_stop_rgb(cap, 0, 0.40, 0.41, 0.44);
-    cairo_pattern_add_color_stop_rgb(cap, 0.55, 0.16, 0.17, 0.18);
-    cairo_pattern_add_color_stop_rgb(cap, 1, 0.05, 0.05, 0.06);
-  }
+  if (style == KnobStyle::kYellow)
+    AddStops(cap, {{0, 1.00, 0.90, 0.55}, {0.55, 0.94, 0.70, 0.16}, {1, 0.66, 0.43, 0.05}});
+  else
+    AddStops(cap, {{0, 0.40, 0.41, 0.44}, {0.55, 0.16, 0.17, 0.18}, {1, 0.05, 0.05, 0.06}});
   cairo_arc(cr, cx, cy, capR, 0, 2 * M_PI);
   cairo_set_source(cr, cap);
   cairo_fill_preserve(cr);
