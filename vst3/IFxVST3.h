@@ -87,11 +87,6 @@ public:
   vst3::uint32 VST3_CALL addRef() override;
   vst3::uint32 VST3_CALL release() override;
 
-  // Towards the host's component handler; kResultFalse without one.
-  vst3::tresult beginEdit(vst3::ParamID id);
-  vst3::tresult performEdit(vst3::ParamID id, vst3::ParamValue normalized);
-  vst3::tresult endEdit(vst3::ParamID id);
-
   // IFxBase's host-facing operations.
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalized) override;

@@ -132,21 +132,6 @@ tresult VST3_CALL IFxVST3::getParamStringByValue(ParamID id, ParamValue normaliz
   return kResultOk;
 }
 
-tresult IFxVST3::beginEdit(ParamID id)
-{
-  return mComponentHandler ? mComponentHandler->beginEdit(id) : kResultFalse;
-}
-
-tresult IFxVST3::performEdit(ParamID id, ParamValue normalized)
-{
-  return mComponentHandler ? mComponentHandler->performEdit(id, normalized) : kResultFalse;
-}
-
-tresult IFxVST3::endEdit(ParamID id)
-{
-  return mComponentHandler ? mComponentHandler->endEdit(id) : kResultFalse;
-}
-
 void IFxVST3::BeginInformHostOfParamChange(int paramIdx)
 {
   TraceCall(HALVANE_TRACE_NAME("IFxVST3", "BeginInformHostOfParamChange"), __LINE__, "%d", paramIdx);
