@@ -10,18 +10,35 @@ IRoom::IRoom(IFxBase* plug, const IRECT& rect) : IControl(plug, rect, -1, kBlend
 
 void IRoom::SetDimensions(double length, double width, double height)
 {
-  // main or audio thread, inside the rebuild
-  std::lock_guard<std::mutex> lock(mRoomLock);
-  mLength = length;
-  mWidth = width;
-  mHeight = height;
-  mDirty = true;
+  // main or audio thread, inside the rebuild; rebuilds never overlap.
+  const unsigned seq = mRoomSeq.load(std::memory_order_relaxed);
+  mRoomSeq.store(seq + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  mLength.store(length, std::memory_order_relaxed);
+  mWidth.store(width, std::memory_order_relaxed);
+  mHeight.store(height, std::memory_order_relaxed);
+  mRoomSeq.store(seq + 2, std::memory_order_release);
+}
+
+unsigned IRoom::ReadDimensions(double* length, double* width, double* height) const
+{
+  for (;;)
+  {
+    const unsigned before = mRoomSeq.load(std::memory_order_acquire);
+    *length = mLength.load(std::memory_order_relaxed);
+    *width = mWidth.load(std::memory_order_relaxed);
+    *height = mHeight.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (!(before & 1u) && mRoomSeq.load(std::memory_order_relaxed) == before)
+      return before;
+  }
 }
 
 void IRoom::UpdateModes()
 {
-  std::lock_guard<std::mutex> lock(mRoomLock);
-  const double h = mHeight, w = mWidth, l = mLength;
+  // main thread
+  double l, w, h;
+  mModesSeq = ReadDimensions(&l, &w, &h);
   mModes[0] = kHalfSpeedOfSound / h;
   mModes[1] = kHalfSpeedOfSound / w;
   mModes[2] = kHalfSpeedOfSound / l;
@@ -29,17 +46,11 @@ void IRoom::UpdateModes()
   mModes[4] = kHalfSpeedOfSound * std::sqrt(1.0 / (l * l) + 1.0 / (h * h));
   mModes[5] = kHalfSpeedOfSound * std::sqrt(1.0 / (w * w) + 1.0 / (h * h));
   mModes[6] = kHalfSpeedOfSound * std::sqrt(1.0 / (h * h) + 1.0 / (w * w) + 1.0 / (l * l));
-  mDirty = false;
 }
 
 void IRoom::UpdateModesIfDirty()
 {
-  bool dirty;
-  {
-    std::lock_guard<std::mutex> lock(mRoomLock);
-    dirty = mDirty;
-  }
-  if (dirty)
+  if (IsDirty())
     UpdateModes();
 }
 

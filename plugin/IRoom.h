@@ -1,16 +1,18 @@
 #pragma once
 
-#include <mutex>
+#include <atomic>
 
 #include "graphics/IControl.h"
 
 // The room-mode display: the seven lowest resonances of the current room,
 // three axial, three tangential and the oblique one.
 //
-// Threads: SetDimensions runs inside the room rebuild, on the main thread or
-// (for a host's change of the room type) on the audio thread; Render runs on
-// the main thread. The dimensions change hands under mRoomLock so a draw
-// never mixes two rooms.
+// Threads: SetDimensions runs inside the room rebuild, under the plug-in
+// mutex, on the main thread or (for a host's change of the room type) on the
+// audio thread, which may take no other lock; Render runs on the main
+// thread. The dimensions change hands through a sequence count (odd while a
+// room is being written, a reader retries then), so a draw never mixes two
+// rooms and the writer never waits.
 class IRoom : public IControl
 {
 public:
@@ -30,14 +32,21 @@ public:
 
   bool Render(IGraphics* g) override;
 
+  // The dimensions changed since the frequencies were computed.
+  bool IsDirty() const { return mRoomSeq.load(std::memory_order_acquire) != mModesSeq; }
+
 protected:
   void UpdateModesIfDirty();
+  // One consistent room; answers the sequence count it belongs to.
+  unsigned ReadDimensions(double* length, double* width, double* height) const;
 
-  std::mutex mRoomLock;
-  double mLength = 1.0;
-  double mWidth = 1.0;
-  double mHeight = 1.0;
-  bool mDirty = true;
+  std::atomic<unsigned> mRoomSeq{0};
+  std::atomic<double> mLength{1.0};
+  std::atomic<double> mWidth{1.0};
+  std::atomic<double> mHeight{1.0};
+  // Main thread: the room the frequencies were computed for; a new control
+  // starts dirty.
+  unsigned mModesSeq = ~0u;
   double mModes[kNumModes] = {};
 };
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/EditorControls.h"
@@ -331,6 +333,34 @@ TEST(Editor, RoomDisplayCellsSplitItsRectangleInThirds)
   EXPECT_EQ(IRoomVardole::CellOfMode(bounds, 6), IRECT(262, 233, 315, 269));
 }
 
+TEST(Editor, RoomDisplayNeverMixesTwoRooms)
+{
+  // The audio thread rebuilds while the editor draws.
+  IRoomVardole room(nullptr, IRECT(262, 161, 422, 269));
+  const double rooms[2][3] = {{5.56, 4.56, 4.0}, {116.5, 80.0, 50.0}};
+  double expected[2];
+  for (int r = 0; r < 2; ++r)
+  {
+    room.SetDimensions(rooms[r][0], rooms[r][1], rooms[r][2]);
+    expected[r] = room.Mode(6);
+  }
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 0; !stop.load(); ++i)
+      room.SetDimensions(rooms[i & 1][0], rooms[i & 1][1], rooms[i & 1][2]);
+  });
+  int mixed = 0;
+  for (int i = 0; i < 20000; ++i)
+  {
+    room.UpdateModes();
+    const double oblique = room.Mode(6);
+    mixed += oblique != expected[0] && oblique != expected[1];
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(mixed, 0);
+}
+
 // --- Preset menu -----------------------------------------------------------
 
 class PresetMenu : public ::testing::Test
@@ -470,6 +500,35 @@ TEST_F(PresetMenu, CancelledOrFailedDialogsChangeNothing)
     EXPECT_DOUBLE_EQ(mPlug->GetParam(kDamping)->Value(), 5);
   }
   std::remove(shortFile.c_str());
+}
+
+// A platform menu may hand back the separator, which the headless one refuses.
+class SeparatorChoosingEditor : public IGraphicsHeadless
+{
+public:
+  using IGraphicsHeadless::IGraphicsHeadless;
+  IPopupMenu* ShowPopupMenu(IPopupMenu* menu, IRECT*) override
+  {
+    for (size_t i = 0; i < menu->mEntries.size(); ++i)
+      if (menu->mEntries[i]->mItemFlags & kItemDivider)
+        menu->mChosenIndex = static_cast<int>(i);
+    return menu;
+  }
+};
+
+TEST(PresetMenuSeparator, ChoosingTheSeparatorKeepsTheField)
+{
+  PlugPtr plug = MakePlug();
+  plug->LoadPresetSlot(13);
+  SeparatorChoosingEditor editor(plug.get(), 630, 465);
+  IText text = MenuEditorText();
+  auto* field = new PresetFunctionsMenu(plug.get(), IRECT(171, 102, 441, 128), &text);
+  editor.AddControl(field);
+  field->ShowPresetMenu();
+  field->Render(&editor);
+  EXPECT_EQ(field->mText, "Default");
+  EXPECT_EQ(plug->CurrentPresetIdx(), 13);
+  EXPECT_TRUE(editor.mFilePrompts.empty());
 }
 
 TEST(PresetMenuNames, FileNamesLoseFolderAndExtension)
