@@ -8,7 +8,7 @@ CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo artwork bench clean fuzz-build fuzz test-fuzz
+.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo demo-editor artwork bench clean fuzz-build fuzz test-fuzz
 
 all: native
 
@@ -112,6 +112,17 @@ artwork: deps build/build.ninja
 	cmake --build build -j $(JOBS) --target halvane-artwork
 	mkdir -p plugin/resources/img/vardole
 	build/tools/artwork/halvane-artwork plugin/resources/img/vardole
+
+# The editor drawn after a second of the test signal, by default and for
+# each rendered preset.
+EDITOR_PRESETS := Dark Cathedral|Distant Bathroom|Some Air
+demo: demo-editor
+demo-editor: deps native
+	mkdir -p out
+	build/tools/halvane-snapshot out/editor-default.png
+	@presets='$(EDITOR_PRESETS)'; IFS='|'; for p in $$presets; do \
+	  build/tools/halvane-snapshot --preset "$$p" out/editor-$$(echo "$$p" | tr 'A-Z ' 'a-z-').png || exit 1; \
+	done
 
 clean:
 	rm -rf build build-* out

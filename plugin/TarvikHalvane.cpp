@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/IGraphics.h"
 #include "plugin/FactoryPresets.h"
+#include "plugin/IRoom.h"
 
 namespace
 {
@@ -60,7 +62,7 @@ TarvikHalvane::TarvikHalvane(const IFxInstanceInfo&)
         GetParam(i)->SetupContinuous(p.mName, p.mDefault, p.mMin, p.mMax, 1, p.mLabel, "", 1);
   }
 
-  // The editor is built and bound here once the editor layer exists.
+  BuildEditor();
 
   MakePresetFromNamedParams("Default", 0);
   for (const FactoryPreset& preset : kNamedPresets)
@@ -171,7 +173,8 @@ void TarvikHalvane::RebuildRoom()
     editor->UpdateControlsForParam(kRoomHeight, GetParam(kRoomHeight)->NormalizedValue(), true);
     editor->UpdateControlsForParam(kRoomLength, GetParam(kRoomLength)->NormalizedValue(), true);
     editor->UpdateControlsForParam(kRoomWidth, GetParam(kRoomWidth)->NormalizedValue(), true);
-    // The room-mode display follows here once the editor has one.
+    if (mRoomDisplay)
+      mRoomDisplay->SetDimensions(l, w, h);
   }
   UpdateTail();
 }
@@ -203,7 +206,8 @@ void TarvikHalvane::RenderBlock(double** inputs, double** outputs, int nFrames)
     if (outRight)
       outRight[i] = buffer[2 * i + 1];
   }
-  // The editor's controls are marked for redrawing here once it exists.
+  if (mGraphics)
+    mGraphics->MarkAllControlsChanged();
 }
 
 void TarvikHalvane::UpdateMeters(const double* interleaved, int nFrames)
@@ -216,8 +220,15 @@ void TarvikHalvane::UpdateMeters(const double* interleaved, int nFrames)
     peakL = std::max(peakL, mLeftMeter.Process(std::fabs(interleaved[2 * i])));
     peakR = std::max(peakR, mRightMeter.Process(std::fabs(interleaved[2 * i + 1])));
   }
-  mLeftMeterValue.store(MeterDisplayValue(peakL), std::memory_order_relaxed);
-  mRightMeterValue.store(MeterDisplayValue(peakR), std::memory_order_relaxed);
+  const double left = MeterDisplayValue(peakL);
+  const double right = MeterDisplayValue(peakR);
+  mLeftMeterValue.store(left, std::memory_order_relaxed);
+  mRightMeterValue.store(right, std::memory_order_relaxed);
+  if (mGraphics)
+  {
+    mGraphics->ApplyPlugValueToControl(mLeftMeterIdx, left);
+    mGraphics->ApplyPlugValueToControl(mRightMeterIdx, right);
+  }
 }
 
 int TarvikHalvane::RingOutSamples() const

@@ -7,6 +7,9 @@
 #include "reverb/DWNReverb.h"
 #include "reverb/SampleMemory.h"
 
+class IGraphics;
+class IRoomVardole;
+
 enum ReverbParam
 {
   kRoomHeight = 0,
@@ -60,12 +63,25 @@ public:
   // Samples in which the current room falls by 120 dB at the least.
   int RingOutSamples() const;
 
+  // The editor, owned by the core once bound; null when the build has none.
+  IGraphics* GetGraphics() const { return mGraphics; }
+  int LeftMeterIdx() const { return mLeftMeterIdx; }
+  int RightMeterIdx() const { return mRightMeterIdx; }
+  IRoomVardole* RoomDisplay() const { return mRoomDisplay; }
+
 private:
   void UpdateTail();
+  // TarvikHalvaneEditor.cpp
+  IGraphics* MakePlatformEditor();
+  void BuildEditor();
 
   bool mRebuilding = false;
   DWNReverb mReverb;
   int mRoomType = kSmallRoom;
+  int mLeftMeterIdx = -1;
+  int mRightMeterIdx = -1;
+  IRoomVardole* mRoomDisplay = nullptr; // owned by the editor
+  IGraphics* mGraphics = nullptr;       // owned by the core
   MeterEnvelope mLeftMeter;
   MeterEnvelope mRightMeter;
   std::atomic<double> mLeftMeterValue{0.0};

@@ -1,5 +1,7 @@
 #include "vst3/IFxVST3.h"
+#include "vst3/IFxVST3View.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -323,10 +325,26 @@ uint32 VST3_CALL IFxVST3::getLatencySamples() { return static_cast<uint32>(Laten
 
 uint32 VST3_CALL IFxVST3::getTailSamples() { return static_cast<uint32>(TailSamples() > 0 ? TailSamples() : 0); }
 
-IPlugView* VST3_CALL IFxVST3::createView(FIDString)
+IPlugView* VST3_CALL IFxVST3::createView(FIDString name)
 {
-  // main thread; the view is made for the bound editor, and none is bound yet.
-  return nullptr;
+  // main thread; the host owns the view's first reference.
+  if (!name || std::strcmp(name, "editor") != 0)
+    return nullptr;
+  auto* view = new IFxVST3View(this);
+  AddView(view);
+  return view;
+}
+
+void IFxVST3::AddView(IFxVST3View* view)
+{
+  mViews.push_back(view);
+}
+
+void IFxVST3::RemoveView(IFxVST3View* view)
+{
+  auto it = std::find(mViews.begin(), mViews.end(), view);
+  if (it != mViews.end())
+    mViews.erase(it);
 }
 
 int32 VST3_CALL IFxVST3::getUnitCount() { return static_cast<int32>(mParamGroups.size()) + 1; }

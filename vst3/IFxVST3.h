@@ -13,6 +13,8 @@ struct IFxInstanceInfo
 {
 };
 
+class IFxVST3View;
+
 inline constexpr vst3::ParamID kPresetParamTag = 0x70727374;  // 'prst'
 inline constexpr vst3::ParamID kBypassParamTag = 0x62706173;  // 'bpas'
 
@@ -100,6 +102,11 @@ public:
   void ChangeLatency(int samples) override;
   bool EmitMidiEvent(const IMidiEvent*) override { return false; }
 
+  // The open editor views, in creation order; the list holds no references.
+  void AddView(IFxVST3View* view);
+  void RemoveView(IFxVST3View* view);
+  const std::vector<IFxVST3View*>& Views() const { return mViews; }
+
   vst3::AudioBus* GetInputAudioBus(int index);
   vst3::AudioBus* GetOutputAudioBus(int index);
   const vst3::ProcessContext& LastProcessContext() const { return mProcessContext; }
@@ -119,7 +126,7 @@ protected:
   // a port that loses its host buffer must not read them again.
   std::vector<bool> mScratchHoldsHostInput;
   vst3::ProcessContext mProcessContext{};
-  std::vector<vst3::CPluginView*> mViews;
+  std::vector<IFxVST3View*> mViews;
   // Set-up record of processing; false until the first accepted set-up.
   bool mProcessingSetUp = false;
 };

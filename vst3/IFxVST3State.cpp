@@ -5,6 +5,7 @@
 #include "sdk/vst3/ComponentHandler.h"
 #include "sdk/vst3/helpers/StringConvert.h"
 #include "vst3/IFxVST3.h"
+#include "vst3/IFxVST3View.h"
 
 using namespace vst3;
 
@@ -167,8 +168,7 @@ void IFxVST3::RequestEditorSize(int width, int height)
   // main thread; the host answers later through the view's onSize.
   if (!GetEditor() || mViews.empty() || !mViews.front()->getFrame())
     return;
-  ViewRect rect{0, 0, width, height};
-  mViews.front()->getFrame()->resizeView(mViews.front(), &rect);
+  mViews.front()->RequestResize(width, height);
 }
 
 void IFxVST3::OpenHostParamMenu(int paramIdx, int x, int y)

@@ -5,47 +5,14 @@
 #include <vector>
 
 #include "plugin/TarvikHalvane.h"
+#include "tests/plugin/PluginTestSupport.h"
 
 namespace {
-
-// The object is reference counted; the test holds the creation reference.
-struct PlugDeleter
-{
-  void operator()(TarvikHalvane* p) const { p->release(); }
-};
-using PlugPtr = std::unique_ptr<TarvikHalvane, PlugDeleter>;
-
-PlugPtr MakePlug(double rate = 44100.0, int maxBlock = 256)
-{
-  PlugPtr plug(new TarvikHalvane(IFxInstanceInfo{}));
-  plug->LoadPresetSlot(0);
-  vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, maxBlock, rate};
-  EXPECT_EQ(plug->setupProcessing(setup), vst3::kResultOk);
-  return plug;
-}
 
 void SetPlain(TarvikHalvane& plug, int index, double value, EParamSource source = kParamFromEditor)
 {
   plug.GetParam(index)->Set(value);
   plug.HandleParamChange(index, source);
-}
-
-// Runs frames of stereo through the core's driver with host buffers.
-std::vector<double> RunStereo(TarvikHalvane& plug, std::vector<double> left, std::vector<double> right,
-                        std::vector<double>* rightOut = nullptr)
-{
-  int frames = static_cast<int>(left.size());
-  std::vector<double> outL(left.size()), outR(left.size());
-  double* in[] = {left.data(), right.data()};
-  double* out[] = {outL.data(), outR.data()};
-  plug.ConnectInputs(0, 2, true);
-  plug.ConnectOutputs(0, 2, true);
-  plug.BindInputs(0, 2, in, 2);
-  plug.BindOutputs(0, 2, out, 2);
-  plug.RunBlock(frames);
-  if (rightOut)
-    *rightOut = outR;
-  return outL;
 }
 
 TEST(TarvikHalvane, RestoresDefaultRoomAsSmall)

@@ -1,0 +1,586 @@
+// The plug-in's editor through the headless back end: layout, input,
+// meters, the room display, the preset menu and the whole picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plugin/EditorControls.h"
+#include "plugin/EditorStyle.h"
+#include "plugin/IRoom.h"
+#include "plugin/PresetFunctionsMenu.h"
+#include "sdk/draw/LICE_Bitmap.h"
+#include "sdk/draw/LICE_Png.h"
+#include "tests/plugin/PluginTestSupport.h"
+
+namespace {
+
+constexpr int kSelector = 1;
+constexpr int kHighAbsorptionKnob = 2;
+constexpr int kHeightFader = 9;
+constexpr int kLeftMeter = 15;
+constexpr int kRightMeter = 16;
+constexpr int kRoomDisplay = 17;
+constexpr int kPresetField = 18;
+constexpr int kVersionCaption = 19;
+
+IMouseKeys LeftButton()
+{
+  IMouseKeys keys;
+  keys.mLeftButton = true;
+  return keys;
+}
+
+void RedrawAll(IGraphicsHeadless* g)
+{
+  g->MarkAllControlsChanged();
+  g->Tick();
+}
+
+std::vector<LICE_pixel> CanvasCopy(IGraphics* g)
+{
+  const LICE_pixel* p = g->CanvasPixels();
+  return std::vector<LICE_pixel>(p, p + static_cast<size_t>(g->Width()) * g->Height());
+}
+
+// The rectangle holding every pixel that differs between two canvases, or
+// an empty one.
+IRECT DifferenceBox(const std::vector<LICE_pixel>& a, const std::vector<LICE_pixel>& b, int width)
+{
+  IRECT box;
+  bool any = false;
+  for (size_t i = 0; i < a.size(); ++i)
+  {
+    if (a[i] == b[i])
+      continue;
+    const int x = static_cast<int>(i % static_cast<size_t>(width)), y = static_cast<int>(i / static_cast<size_t>(width));
+    if (!any)
+      box = IRECT(x, y, x + 1, y + 1);
+    box = box.Union(IRECT(x, y, x + 1, y + 1));
+    any = true;
+  }
+  return box;
+}
+
+// Builds without a font engine for the offscreen editor (the Windows ones,
+// until their back end answers native fonts) draw no text at all.
+bool DrawsText(IGraphics* g)
+{
+  IText text = DarkEditorText();
+  return g->FindOrCreateFont(&text) != nullptr;
+}
+
+bool Inside(const IRECT& inner, const IRECT& outer)
+{
+  return inner.mLeft >= outer.mLeft && inner.mTop >= outer.mTop && inner.mRight <= outer.mRight &&
+         inner.mBottom <= outer.mBottom;
+}
+
+TEST(Editor, LaysOutTwentyControlsAtTheirPlaces)
+{
+  PlugPtr plug(new TarvikHalvane(IFxInstanceInfo{}));
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Width(), 630);
+  EXPECT_EQ(g->Height(), 465);
+  ASSERT_EQ(g->NControls(), 20);
+  EXPECT_EQ(plug->LeftMeterIdx(), kLeftMeter);
+  EXPECT_EQ(plug->RightMeterIdx(), kRightMeter);
+  EXPECT_EQ(static_cast<IControl*>(plug->RoomDisplay()), g->GetControl(kRoomDisplay));
+
+  // Knob hit areas end at the bottom of their 13-point value text.
+  struct Case
+  {
+    int mIndex;
+    IRECT mBounds;
+    IRECT mHit;
+    int mParam;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 630, 465}, {0, 0, 630, 465}, -1},
+      {1, {164, 35, 450, 65}, {164, 35, 450, 65}, kRoomType},
+      {2, {146, 383, 203, 468}, {146, 383, 203, 455}, kHighAbsorption},
+      {3, {237, 383, 294, 468}, {237, 383, 294, 455}, kLowAbsorption},
+      {4, {326, 383, 383, 468}, {326, 383, 383, 455}, kDamping},
+      {5, {414, 383, 471, 468}, {414, 383, 471, 455}, kDiffusion},
+      {6, {40, 97, 97, 182}, {40, 97, 97, 169}, kDryWet},
+      {7, {40, 187, 97, 272}, {40, 187, 97, 259}, kStereoWidth},
+      {8, {40, 281, 97, 366}, {40, 281, 97, 353}, kProcessingAccuracy},
+      {9, {498, 126, 531, 356}, {498, 126, 531, 356}, kRoomHeight},
+      {10, {540, 126, 573, 356}, {540, 126, 573, 356}, kRoomWidth},
+      {11, {583, 126, 616, 356}, {583, 126, 616, 356}, kRoomLength},
+      {12, {501, 342, 530, 353}, {501, 342, 530, 353}, kRoomHeight},
+      {13, {542, 342, 571, 353}, {542, 342, 571, 353}, kRoomWidth},
+      {14, {584, 342, 613, 353}, {584, 342, 613, 353}, kRoomLength},
+      {15, {194, 287, 423, 294}, {194, 287, 423, 294}, -1},
+      {16, {194, 297, 423, 304}, {194, 297, 423, 304}, -1},
+      {17, {262, 161, 422, 269}, {262, 161, 422, 269}, -1},
+      {18, {171, 102, 441, 128}, {171, 102, 441, 128}, -1},
+      {19, {33, 420, 109, 453}, {33, 420, 109, 453}, -1},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mIndex);
+    const IControl* control = g->GetControl(c.mIndex);
+    EXPECT_EQ(control->mBounds, c.mBounds);
+    EXPECT_EQ(control->mHitBounds, c.mHit);
+    EXPECT_EQ(control->mBoundParam, c.mParam);
+  }
+  EXPECT_STREQ(g->GetControl(kVersionCaption)->GetText(), "v. 1.1.4");
+}
+
+TEST(Editor, ControlsShowTheDefaultsAfterConstruction)
+{
+  PlugPtr plug(new TarvikHalvane(IFxInstanceInfo{}));
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  auto* selector = dynamic_cast<ISwitchFramesControl*>(g->GetControl(kSelector));
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->FrameForValue(), 1);
+  const double fader[] = {3.0 / 49, 3.0 / 149, 3.0 / 199};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_DOUBLE_EQ(g->GetControl(kHeightFader + i)->GetValue(), fader[i]) << i;
+  auto* height = dynamic_cast<IFaderControl*>(g->GetControl(kHeightFader));
+  ASSERT_NE(height, nullptr);
+  const int offset = static_cast<int>((1.0 - 3.0 / 49) * (230 - 59));
+  EXPECT_EQ(height->HandleRect(), IRECT(498, 126 + offset, 531, 126 + 59 + offset));
+  EXPECT_DOUBLE_EQ(g->GetControl(kHighAbsorptionKnob)->GetValue(), 0.2);
+}
+
+TEST(Editor, VersionCaptionDrawsInsideItsRectangle)
+{
+  PlugPtr plug = MakePlug();
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  if (!DrawsText(g))
+    GTEST_SKIP() << "this build's offscreen editor draws no text";
+  RedrawAll(g);
+  const std::vector<LICE_pixel> shown = CanvasCopy(g);
+  g->GetControl(kVersionCaption)->SetHidden(true);
+  RedrawAll(g);
+  const IRECT box = DifferenceBox(shown, CanvasCopy(g), g->Width());
+  EXPECT_FALSE(box.Empty()) << "the caption drew nothing";
+  EXPECT_TRUE(Inside(box, IRECT(33, 420, 109, 453)));
+}
+
+TEST(Editor, KnobDragAndWheelMoveTheParameterInsideGestures)
+{
+  PlugPtr plug = MakePlug();
+  RecordingHandler host;
+  plug->setComponentHandler(&host);
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  const IMouseKeys keys = LeftButton();
+
+  // Above the value text, so the press grabs the knob.
+  g->DispatchPress(174, 400, &keys);
+  g->DispatchDrag(174, 390, &keys);
+  g->DispatchRelease(174, 390, &keys);
+  // The parameter keeps whole percents; the knob keeps what the drag gave.
+  const double dragged = 0.2 + 10.0 / 85 / 4;
+  IControl* knob = g->GetControl(kHighAbsorptionKnob);
+  EXPECT_NEAR(knob->GetValue(), dragged, 1e-12);
+  EXPECT_DOUBLE_EQ(plug->GetParam(kHighAbsorption)->Value(), 23);
+
+  g->DispatchWheel(174, 400, &keys, 3);
+  EXPECT_NEAR(knob->GetValue(), dragged + 0.03, 1e-12);
+  EXPECT_DOUBLE_EQ(plug->GetParam(kHighAbsorption)->Value(), 26);
+
+  std::vector<std::string> begins, ends;
+  int informs = 0;
+  int open = 0;
+  for (const std::string& c : host.mCalls)
+  {
+    if (c.rfind("begin 3", 0) == 0)
+      EXPECT_EQ(open++, 0) << "nested gesture";
+    else if (c.rfind("end 3", 0) == 0)
+      EXPECT_EQ(--open, 0) << "end without begin";
+    else if (c.rfind("inform 3", 0) == 0)
+    {
+      EXPECT_EQ(open, 1) << "value outside a gesture";
+      ++informs;
+    }
+    else
+      ADD_FAILURE() << "unexpected host call " << c;
+  }
+  EXPECT_EQ(open, 0);
+  EXPECT_GE(informs, 2);
+  plug->setComponentHandler(nullptr);
+}
+
+TEST(Editor, SelectorZonesPickTheRoomType)
+{
+  struct Case
+  {
+    int mX;
+    int mType;
+  };
+  // Four zones 71 pixels wide from 164; the last two pixels belong to none
+  // and re-send the current type.
+  const Case cases[] = {{164, kSmallRoom}, {234, kSmallRoom}, {235, kMidRoom},   {305, kMidRoom},
+                        {306, kLargeRoom}, {377, kCustomRoom}, {447, kCustomRoom}, {448, kCustomRoom}};
+  PlugPtr plug = MakePlug();
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  const IMouseKeys keys = LeftButton();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mX);
+    g->DispatchPress(c.mX, 50, &keys);
+    g->DispatchRelease(c.mX, 50, &keys);
+    EXPECT_EQ(static_cast<int>(plug->GetParam(kRoomType)->Value()), c.mType);
+    EXPECT_EQ(plug->CurrentRoomType(), c.mType);
+  }
+  // A last press outside every zone from Small keeps Small.
+  g->DispatchPress(164, 50, &keys);
+  g->DispatchPress(449, 50, &keys);
+  EXPECT_EQ(plug->CurrentRoomType(), kSmallRoom);
+}
+
+TEST(Editor, MetersFollowALoudAndASilentBlock)
+{
+  PlugPtr plug = MakePlug(44100.0, 4096);
+  plug->GetParam(kDryWet)->Set(0);
+  plug->HandleParamChange(kDryWet, kParamFromEditor);
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  RedrawAll(g);
+  const std::vector<LICE_pixel> idle = CanvasCopy(g);
+
+  RunStereo(*plug, std::vector<double>(441, 1.0), std::vector<double>(441, 1.0));
+  for (int idx : {kLeftMeter, kRightMeter})
+  {
+    EXPECT_GT(g->GetControl(idx)->GetValue(), 0.9) << idx;
+    EXPECT_GE(dynamic_cast<IBitmapControl*>(g->GetControl(idx))->FrameForValue(), 45) << idx;
+  }
+  g->Tick();
+  const IRECT lit = DifferenceBox(idle, CanvasCopy(g), g->Width());
+  EXPECT_FALSE(lit.Empty());
+  EXPECT_TRUE(Inside(lit, IRECT(0, 0, 630, 465)));
+
+  // A second of silence takes the envelope below the -24 dB floor.
+  for (int i = 0; i < 12; ++i)
+    RunStereo(*plug, std::vector<double>(4096, 0.0), std::vector<double>(4096, 0.0));
+  for (int idx : {kLeftMeter, kRightMeter})
+    EXPECT_EQ(g->GetControl(idx)->GetValue(), 0.0) << idx;
+}
+
+TEST(Editor, BlocksMarkEveryControlAndEmptyBlocksNone)
+{
+  PlugPtr plug = MakePlug();
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  for (int i = 0; i < 3 && g->Tick(); ++i)
+  {
+  }
+  ASSERT_FALSE(g->Tick());
+  RunStereo(*plug, {}, {});
+  EXPECT_FALSE(g->Tick());
+  RunStereo(*plug, std::vector<double>(64, 0.0), std::vector<double>(64, 0.0));
+  for (int i = 0; i < g->NControls(); ++i)
+    EXPECT_TRUE(g->GetControl(i)->NeedsRedraw()) << i;
+}
+
+std::vector<std::string> RoomTexts(IRoom& room)
+{
+  std::vector<std::string> out;
+  char text[32];
+  for (int i = 0; i < IRoom::kNumModes; ++i)
+  {
+    IRoom::FormatMode(room.Mode(i), text, sizeof text);
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST(Editor, RoomDisplayShowsTheModesOfTheRebuiltRoom)
+{
+  PlugPtr fresh(new TarvikHalvane(IFxInstanceInfo{}));
+  EXPECT_EQ(RoomTexts(*fresh->RoomDisplay()),
+            (std::vector<std::string>{"171.0 Hz", "171.0 Hz", "171.0 Hz", "241.8 Hz", "241.8 Hz", "241.8 Hz",
+                                      "296.2 Hz"}));
+
+  PlugPtr plug = MakePlug();
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  EXPECT_EQ(RoomTexts(*plug->RoomDisplay()),
+            (std::vector<std::string>{"42.8 Hz", "37.5 Hz", "30.8 Hz", "48.5 Hz", "52.7 Hz", "56.9 Hz", "64.7 Hz"}));
+  RedrawAll(g);
+  const std::vector<LICE_pixel> small = CanvasCopy(g);
+
+  plug->GetParam(kRoomHeight)->Set(50);
+  plug->GetParam(kRoomType)->Set(kLargeRoom);
+  plug->HandleParamChange(kRoomType, kParamFromEditor);
+  EXPECT_EQ(RoomTexts(*plug->RoomDisplay()),
+            (std::vector<std::string>{" 3.4 Hz", " 2.1 Hz", " 1.5 Hz", " 2.6 Hz", " 3.7 Hz", " 4.0 Hz", " 4.3 Hz"}));
+  RedrawAll(g);
+  const IRECT box = DifferenceBox(small, CanvasCopy(g), g->Width());
+  // The faders and captions move too; the display's numbers changed in its cells.
+  EXPECT_FALSE(box.Empty());
+  std::vector<LICE_pixel> large = CanvasCopy(g);
+  bool displayChanged = false;
+  for (int y = 161; y < 269; ++y)
+    for (int x = 262; x < 422; ++x)
+      displayChanged = displayChanged || small[static_cast<size_t>(y) * 630 + x] != large[static_cast<size_t>(y) * 630 + x];
+  EXPECT_EQ(displayChanged, DrawsText(g));
+}
+
+TEST(Editor, RoomDisplayCellsSplitItsRectangleInThirds)
+{
+  const IRECT bounds(262, 161, 422, 269);
+  EXPECT_EQ(IRoomVardole::CellOfMode(bounds, 0), IRECT(262, 161, 315, 197));
+  EXPECT_EQ(IRoomVardole::CellOfMode(bounds, 2), IRECT(368, 161, 421, 197));
+  EXPECT_EQ(IRoomVardole::CellOfMode(bounds, 4), IRECT(315, 197, 368, 233));
+  EXPECT_EQ(IRoomVardole::CellOfMode(bounds, 6), IRECT(262, 233, 315, 269));
+}
+
+TEST(Editor, RoomDisplayNeverMixesTwoRooms)
+{
+  // The audio thread rebuilds while the editor draws.
+  IRoomVardole room(nullptr, IRECT(262, 161, 422, 269));
+  const double rooms[2][3] = {{5.56, 4.56, 4.0}, {116.5, 80.0, 50.0}};
+  double expected[2];
+  for (int r = 0; r < 2; ++r)
+  {
+    room.SetDimensions(rooms[r][0], rooms[r][1], rooms[r][2]);
+    expected[r] = room.Mode(6);
+  }
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 0; !stop.load(); ++i)
+      room.SetDimensions(rooms[i & 1][0], rooms[i & 1][1], rooms[i & 1][2]);
+  });
+  int mixed = 0;
+  for (int i = 0; i < 20000; ++i)
+  {
+    room.UpdateModes();
+    const double oblique = room.Mode(6);
+    mixed += oblique != expected[0] && oblique != expected[1];
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(mixed, 0);
+}
+
+// --- Preset menu -----------------------------------------------------------
+
+class PresetMenu : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlug = MakePlug();
+    mEditor = HeadlessEditor(*mPlug);
+    mField = dynamic_cast<PresetFunctionsMenu*>(mEditor->GetControl(kPresetField));
+    ASSERT_NE(mField, nullptr);
+    mFolder = ::testing::TempDir();
+  }
+
+  void ClickField(bool left = true)
+  {
+    IMouseKeys keys;
+    keys.mLeftButton = left;
+    keys.mRightButton = !left;
+    mEditor->DispatchPress(300, 110, &keys);
+    mEditor->DispatchRelease(300, 110, &keys);
+  }
+
+  std::string Shown()
+  {
+    mField->Render(mEditor);
+    return mField->mText;
+  }
+
+  static bool Exists(const std::string& path)
+  {
+    std::ifstream f(path, std::ios::binary);
+    return f.good();
+  }
+
+  PlugPtr mPlug;
+  IGraphicsHeadless* mEditor = nullptr;
+  PresetFunctionsMenu* mField = nullptr;
+  std::string mFolder;
+};
+
+TEST_F(PresetMenu, ListsThePresetsThenTheFileEntries)
+{
+  EXPECT_EQ(Shown(), "Default");
+  ClickField();
+  ASSERT_EQ(mEditor->mMenus.size(), 1u);
+  const auto& items = mEditor->mMenus[0].mItems;
+  ASSERT_EQ(items.size(), 17u);
+  EXPECT_EQ(items[0], "Default");
+  EXPECT_EQ(items[13], "Some Air");
+  EXPECT_TRUE(mEditor->mMenus[0].mFlags[14] & kItemDivider);
+  EXPECT_EQ(items[15], "Save Program...");
+  EXPECT_EQ(items[16], "Load Program...");
+  EXPECT_EQ(mEditor->mMenus[0].mWhere, IRECT(171, 102, 441, 128));
+}
+
+TEST_F(PresetMenu, ChoosingAPresetLoadsAndShowsIt)
+{
+  mEditor->QueueMenuChoice({13});
+  ClickField();
+  EXPECT_EQ(mPlug->CurrentPresetIdx(), 13);
+  EXPECT_EQ(Shown(), "Some Air");
+  EXPECT_DOUBLE_EQ(mPlug->GetParam(kRoomHeight)->Value(), 20);
+  EXPECT_DOUBLE_EQ(mPlug->GetParam(kDryWet)->Value(), 35);
+}
+
+TEST_F(PresetMenu, RightClickOpensNothing)
+{
+  mEditor->QueueMenuChoice({13});
+  ClickField(false);
+  EXPECT_TRUE(mEditor->mMenus.empty());
+  EXPECT_EQ(mPlug->CurrentPresetIdx(), 0);
+}
+
+TEST_F(PresetMenu, SavesAndLoadsAProgramFile)
+{
+  const std::string path = mFolder + "My Room.fxp";
+  std::remove(path.c_str());
+  mPlug->GetParam(kDamping)->Set(63);
+  mEditor->QueueMenuChoice({15});
+  mEditor->QueueFileChoice(path);
+  ClickField();
+  ASSERT_EQ(mEditor->mFilePrompts.size(), 1u);
+  EXPECT_EQ(mEditor->mFilePrompts[0].mAction, 1);
+  EXPECT_EQ(mEditor->mFilePrompts[0].mExtensions, "fxp");
+  EXPECT_TRUE(Exists(path));
+  EXPECT_STREQ(mPlug->PresetSlotName(0), "My Room");
+  EXPECT_EQ(Shown(), "My Room");
+
+  // Elsewhere, then back from the file.
+  mEditor->QueueMenuChoice({13});
+  ClickField();
+  EXPECT_DOUBLE_EQ(mPlug->GetParam(kDamping)->Value(), 78);
+  mEditor->QueueMenuChoice({16});
+  mEditor->QueueFileChoice(path);
+  ClickField();
+  EXPECT_EQ(mEditor->mFilePrompts.back().mAction, 0);
+  EXPECT_DOUBLE_EQ(mPlug->GetParam(kDamping)->Value(), 63);
+  EXPECT_STREQ(mPlug->PresetSlotName(13), "My Room");
+  EXPECT_EQ(Shown(), "My Room");
+  std::remove(path.c_str());
+}
+
+TEST_F(PresetMenu, CancelledOrFailedDialogsChangeNothing)
+{
+  const std::string shortFile = mFolder + "short.fxp";
+  {
+    // A header and fewer than eleven values.
+    std::ofstream f(shortFile, std::ios::binary);
+    const std::string head = "CcnK";
+    f << head << std::string(56, '\0') << std::string(40, '\1');
+  }
+  mEditor->QueueMenuChoice({13});
+  ClickField();
+  mPlug->GetParam(kDamping)->Set(5);
+  const IPresetSlot before = *mPlug->PresetSlot(13);
+
+  struct Case
+  {
+    int mItem;
+    std::string mFile;
+  };
+  const Case cases[] = {{15, ""}, {16, ""}, {16, shortFile}, {16, mFolder + "missing.fxp"}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mItem);
+    SCOPED_TRACE(c.mFile);
+    mEditor->QueueMenuChoice({c.mItem});
+    if (!c.mFile.empty())
+      mEditor->QueueFileChoice(c.mFile);
+    ClickField();
+    EXPECT_STREQ(mPlug->PresetSlotName(13), "Some Air");
+    const IPresetSlot* after = mPlug->PresetSlot(13);
+    EXPECT_EQ(after->mState.Size(), before.mState.Size());
+    EXPECT_TRUE(std::equal(before.mState.Bytes(), before.mState.Bytes() + before.mState.Size(), after->mState.Bytes()));
+    EXPECT_EQ(Shown(), "Some Air");
+    EXPECT_DOUBLE_EQ(mPlug->GetParam(kDamping)->Value(), 5);
+  }
+  std::remove(shortFile.c_str());
+}
+
+// A platform menu may hand back the separator, which the headless one refuses.
+class SeparatorChoosingEditor : public IGraphicsHeadless
+{
+public:
+  using IGraphicsHeadless::IGraphicsHeadless;
+  IPopupMenu* ShowPopupMenu(IPopupMenu* menu, IRECT*) override
+  {
+    for (size_t i = 0; i < menu->mEntries.size(); ++i)
+      if (menu->mEntries[i]->mItemFlags & kItemDivider)
+        menu->mChosenIndex = static_cast<int>(i);
+    return menu;
+  }
+};
+
+TEST(PresetMenuSeparator, ChoosingTheSeparatorKeepsTheField)
+{
+  PlugPtr plug = MakePlug();
+  plug->LoadPresetSlot(13);
+  SeparatorChoosingEditor editor(plug.get(), 630, 465);
+  IText text = MenuEditorText();
+  auto* field = new PresetFunctionsMenu(plug.get(), IRECT(171, 102, 441, 128), &text);
+  editor.AddControl(field);
+  field->ShowPresetMenu();
+  field->Render(&editor);
+  EXPECT_EQ(field->mText, "Default");
+  EXPECT_EQ(plug->CurrentPresetIdx(), 13);
+  EXPECT_TRUE(editor.mFilePrompts.empty());
+}
+
+TEST(PresetMenuNames, FileNamesLoseFolderAndExtension)
+{
+  struct Case
+  {
+    const char* mPath;
+    const char* mName;
+  };
+  const Case cases[] = {{"/tmp/My Room.fxp", "My Room"}, {"a.b/room", "room"},      {"C:\\p\\q.fxp", "q"},
+                        {"plain", "plain"},                {"two.dots.fxp", "two.dots"}, {"", ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PresetFunctionsMenu::PresetNameFromPath(c.mPath), c.mName) << c.mPath;
+}
+
+// --- The whole picture -------------------------------------------------------
+
+// Texts come from whatever fonts the build draws with; everything else must
+// match the golden picture to within rounding.
+const IRECT kTextAreas[] = {
+    {146, 430, 203, 465}, {237, 430, 294, 465}, {326, 430, 383, 465}, {414, 430, 471, 465},
+    {40, 144, 97, 175},   {40, 234, 97, 265},   {40, 328, 97, 359},   {495, 338, 620, 357},
+    {262, 161, 422, 269}, {171, 102, 441, 128}, {33, 420, 109, 453},
+};
+
+TEST(EditorPicture, DefaultEditorMatchesTheGolden)
+{
+  LICE_IBitmap* golden = LICE_LoadPNG(HALVANE_EDITOR_GOLDEN);
+  ASSERT_NE(golden, nullptr) << HALVANE_EDITOR_GOLDEN;
+  PlugPtr plug = MakePlug();
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  RedrawAll(g);
+  ASSERT_EQ(golden->GetWidth(), 630);
+  ASSERT_EQ(golden->GetHeight(), 465);
+  int outside = 0;
+  int inside = 0;
+  for (int y = 0; y < 465; ++y)
+    for (int x = 0; x < 630; ++x)
+    {
+      const IColor a = g->ReadPixel(x, y);
+      const IColor b = UnpackColor(golden->GetBits()[y * golden->GetRowSpan() + x]);
+      const int d = std::max({std::abs(a.mRed - b.mRed), std::abs(a.mGreen - b.mGreen), std::abs(a.mBlue - b.mBlue)});
+      bool text = false;
+      for (const IRECT& r : kTextAreas)
+        text = text || r.Contains(x, y);
+      if (d > 2)
+        ++(text ? inside : outside);
+    }
+  delete golden;
+  EXPECT_EQ(outside, 0);
+  // Even another font leaves most of the text areas' pixels alone.
+  EXPECT_LT(inside, 4000);
+}
+
+} // namespace
