@@ -8,7 +8,7 @@ CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo demo-editor artwork bench clean fuzz-build fuzz test-fuzz
+.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo artwork bench clean fuzz-build fuzz test-fuzz
 
 all: native
 
@@ -96,15 +96,16 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target halvane-bench
 	build-bench/tests/bench/halvane-bench
 
-# The test signal, then renders of it through this build's Linux module.
+# The test signal rendered through the Linux module with each preset, and the
+# editor drawn after a second of that signal with the same preset.
 DEMO_PRESETS := Default|Dark Cathedral|Distant Bathroom|Some Air
-
 demo: deps native
 	mkdir -p out
 	build/tools/halvane-demo --dry-only out
 	@presets='$(DEMO_PRESETS)'; IFS='|'; for p in $$presets; do \
-	  f=out/demo-$$(echo "$$p" | tr 'A-Z ' 'a-z-').wav; \
-	  build/tools/halvane-render out/demo-dry.wav "$$f" --preset "$$p" || exit 1; \
+	  name=$$(echo "$$p" | tr 'A-Z ' 'a-z-'); \
+	  build/tools/halvane-render out/demo-dry.wav out/demo-$$name.wav --preset "$$p" || exit 1; \
+	  build/tools/halvane-snapshot --preset "$$p" out/editor-$$name.png || exit 1; \
 	done
 
 # Redraws the editor's images into the plug-in's resources (commit the result).
@@ -112,17 +113,6 @@ artwork: deps build/build.ninja
 	cmake --build build -j $(JOBS) --target halvane-artwork
 	mkdir -p plugin/resources/img/vardole
 	build/tools/artwork/halvane-artwork plugin/resources/img/vardole
-
-# The editor drawn after a second of the test signal, by default and for
-# each rendered preset.
-EDITOR_PRESETS := Dark Cathedral|Distant Bathroom|Some Air
-demo: demo-editor
-demo-editor: deps native
-	mkdir -p out
-	build/tools/halvane-snapshot out/editor-default.png
-	@presets='$(EDITOR_PRESETS)'; IFS='|'; for p in $$presets; do \
-	  build/tools/halvane-snapshot --preset "$$p" out/editor-$$(echo "$$p" | tr 'A-Z ' 'a-z-').png || exit 1; \
-	done
 
 clean:
 	rm -rf build build-* out
