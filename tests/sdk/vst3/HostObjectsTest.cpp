@@ -1,5 +1,8 @@
+// The host-side objects as a plug-in sees them through their interfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "sdk/vst3/helpers/HostApplication.h"
@@ -118,6 +121,34 @@ TEST(HostApplication, NamesItselfWithinTheField)
   EXPECT_EQ(obj, static_cast<IHostApplication*>(host));
   host->release();
   EXPECT_EQ(host->release(), 0u);
+}
+
+TEST(HostApplication, FillsTheWholeFieldWhenAskedTo)
+{
+  struct Case
+  {
+    size_t length;
+    bool fills;
+    int32 units;  // before the terminator, or 128 for none
+  };
+  const Case cases[] = {{200, false, 127}, {200, true, 128}, {128, true, 128}, {127, true, 127}, {5, true, 5}};
+  for (const Case& c : cases)
+  {
+    HostApplication host(std::string(c.length, 'A').c_str());
+    host.setFillsWholeField(c.fills);
+    String128 name;
+    std::fill(std::begin(name), std::end(name), u'x');
+    ASSERT_EQ(host.getName(name), kResultOk);
+    int32 units = 0;
+    while (units < 128 && name[units] == u'A')
+      ++units;
+    EXPECT_EQ(units, c.units) << c.length << " " << c.fills;
+    if (units < 128)
+    {
+      EXPECT_EQ(name[units], 0) << c.length << " " << c.fills;
+    }
+    EXPECT_EQ(host.refCount(), 1u);
+  }
 }
 
 } // namespace
