@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "sdk/vst3/helpers/HostParameterChanges.h"
 #include "tools/RenderOptions.h"
 #include "tools/host/EffectHost.h"
-#include "tools/host/ParameterChanges.h"
 #include "tools/host/Vst3Module.h"
 
 using vst3host::EffectHost;
@@ -241,7 +241,7 @@ sf_count_t WriteFrames(SNDFILE* f, const double* p, sf_count_t n) { return sf_wr
 
 template <typename Sample>
 int Render(EffectHost& fx, SNDFILE* in, SNDFILE* out, sf_count_t inFrames, sf_count_t total, int block,
-           vst3host::ParameterChanges* firstChanges, bool progress)
+           vst3::ParameterChanges* firstChanges, bool progress)
 {
   const int channels = fx.Channels();
   Blocks<Sample> b(channels, block);
@@ -358,11 +358,11 @@ int main(int argc, char** argv)
   // The preset travels as a program change in the first block's queue. With
   // --set as well it goes in an empty block of its own, so that the edits
   // apply on top of it.
-  vst3host::ParameterChanges changes(4, 4);
-  vst3host::ParameterChanges* firstChanges = nullptr;
+  vst3::ParameterChanges changes(4, 4);
+  vst3::ParameterChanges* firstChanges = nullptr;
   if (preset >= 0)
   {
-    changes.Add(fx.ProgramChangeParameter()->mId, 0, fx.PresetValue(preset));
+    changes.addChange(fx.ProgramChangeParameter()->mId, fx.PresetValue(preset), 0);
     firstChanges = &changes;
     if (!sets.empty())
     {

@@ -1,13 +1,27 @@
 // The built module driven only through its interfaces, as a host drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "FakeHost.h"
+#include "sdk/vst3/AudioProcessor.h"
+#include "sdk/vst3/EditController.h"
+#include "sdk/vst3/Factory.h"
 #include "sdk/vst3/Message.h"
+#include "sdk/vst3/UnitInfo.h"
+#include "sdk/vst3/helpers/HostApplication.h"
+#include "sdk/vst3/helpers/HostParameterChanges.h"
+#include "sdk/vst3/helpers/MemoryStream.h"
+#include "tools/host/Vst3Module.h"
 
-using namespace fakehost;
+using namespace vst3;
+using vst3host::Vst3Module;
 
 namespace {
 
@@ -23,6 +37,17 @@ std::string Narrow(const char16* text)
   for (; *text; ++text)
     s += static_cast<char>(*text);
   return s;
+}
+
+// One queue for id, its values 8 frames apart from the start of the block.
+void AddQueue(ParameterChanges& changes, ParamID id, std::initializer_list<double> values)
+{
+  int32 offset = 0;
+  for (double value : values)
+  {
+    ASSERT_TRUE(changes.addChange(id, value, offset));
+    offset += 8;
+  }
 }
 
 // One plug-in instance with the interfaces a host keeps.
@@ -107,14 +132,14 @@ public:
   {
     MemoryStream stream;
     EXPECT_EQ(mComponent->getState(&stream), kResultOk);
-    return stream.mBytes;
+    return stream.bytes();
   }
 
   IComponent* mComponent = nullptr;
   IAudioProcessor* mProcessor = nullptr;
   IEditController* mController = nullptr;
   IUnitInfo* mUnits = nullptr;
-  HostApplication mHost;
+  HostApplication mHost{"Halvane Fake Host"};
   bool mInitialized = false;
 
 private:
@@ -144,7 +169,11 @@ std::vector<std::vector<T>> Sine(int frames, int channels = 2)
 class ModuleTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { ASSERT_TRUE(mModule.Loaded()) << "cannot load " << HALVANE_VST3_MODULE_FILE; }
+  void SetUp() override
+  {
+    std::string error;
+    ASSERT_TRUE(mModule.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  }
 
   std::unique_ptr<Instance> MakeInitialized()
   {
@@ -154,7 +183,7 @@ protected:
     return instance;
   }
 
-  LoadedModule mModule;
+  Vst3Module mModule;
 };
 
 TEST_F(ModuleTest, FactoryDescribesOneReverbClass)
@@ -194,7 +223,7 @@ TEST_F(ModuleTest, FactoryDescribesOneReverbClass)
 
 TEST_F(ModuleTest, SecondFactoryCallAddsAReference)
 {
-  IPluginFactory* again = mModule.GetFactory()();
+  IPluginFactory* again = mModule.FactoryProc()();
   EXPECT_EQ(again, mModule.Factory());
   EXPECT_EQ(again->addRef(), 3u);
   again->release();
@@ -203,9 +232,10 @@ TEST_F(ModuleTest, SecondFactoryCallAddsAReference)
 
 TEST(ModuleLoad, ReleasedFactoryIsMadeAnewAndFirstCallsShareOne)
 {
-  LoadedModule module;
-  ASSERT_TRUE(module.Loaded());
-  GetFactoryProc get = module.GetFactory();
+  Vst3Module module;
+  std::string error;
+  ASSERT_TRUE(module.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  GetFactoryProc get = module.FactoryProc();
   // Drop the module's factory entirely, then race two first calls.
   ASSERT_EQ(module.Factory()->release(), 0u);
   IPluginFactory* a = nullptr;
@@ -218,7 +248,7 @@ TEST(ModuleLoad, ReleasedFactoryIsMadeAnewAndFirstCallsShareOne)
   EXPECT_EQ(a, b);
   EXPECT_EQ(a->countClasses(), 1);
   EXPECT_EQ(a->release(), 1u);
-  module.Adopt(a);
+  module.AdoptFactory(a);
 }
 
 TEST_F(ModuleTest, AnswersEveryInterfaceWithOneIdentityAndCount)
@@ -431,10 +461,10 @@ TEST_F(ModuleTest, SetStateTakesOnlyWholeParameterBlocks)
     auto instance = MakeInitialized();
     std::vector<unsigned char> source = c.size <= full.size() ? full : longer;
     MemoryStream stream(std::vector<unsigned char>(source.begin(), source.begin() + static_cast<long>(c.size)));
-    stream.mShortReadSucceeds = c.shortReadSucceeds;
+    stream.setShortReadResult(c.shortReadSucceeds ? kResultOk : kResultFalse);
     EXPECT_EQ(instance->mComponent->setState(&stream), c.result) << c.size;
     EXPECT_EQ(instance->State(), c.after) << c.size;
-    EXPECT_EQ(stream.mRefs, 1u);
+    EXPECT_EQ(stream.refCount(), 1u);
   }
 }
 
@@ -442,7 +472,7 @@ TEST_F(ModuleTest, GetStateReportsAFailedWrite)
 {
   auto instance = MakeInitialized();
   MemoryStream stream;
-  stream.mFailWrites = true;
+  stream.setSizeLimit(0);
   EXPECT_EQ(instance->mComponent->getState(&stream), kResultFalse);
   EXPECT_EQ(instance->mController->getState(&stream), kResultFalse);
 }
@@ -453,8 +483,8 @@ TEST_F(ModuleTest, LastPointOfAQueueWinsForTheWholeBlock)
   ASSERT_EQ(instance->Setup(kSample64), kResultOk);
   // Dry / Wet ends at 0, so the whole block is the dry input.
   ParameterChanges changes;
-  changes.Add(10, {1.0, 0.0});
-  changes.Add(3, {0.2, 0.9});
+  AddQueue(changes, 10, {1.0, 0.0});
+  AddQueue(changes, 3, {0.2, 0.9});
   auto in = Sine<double>(kMaxBlock);
   auto out = instance->Run(in, &changes);
   EXPECT_EQ(out, in);
@@ -468,7 +498,7 @@ TEST_F(ModuleTest, BypassSwitchesAboveOneHalf)
     auto instance = MakeInitialized();
     ASSERT_EQ(instance->Setup(kSample32), kResultOk);
     ParameterChanges changes;
-    changes.Add(kBypass, {value});
+    AddQueue(changes, kBypass, {value});
     auto in = Sine<float>(kMaxBlock);
     auto out = instance->Run(in, &changes);
     bool bypassed = value > 0.5;
@@ -488,7 +518,7 @@ TEST_F(ModuleTest, ProgramChangeLoadsPresetKOfFourteen)
   for (int k = 0; k < 14; ++k)
   {
     ParameterChanges changes;
-    changes.Add(kPreset, {k / 14.0});
+    AddQueue(changes, kPreset, {k / 14.0});
     instance->Run(Sine<double>(8), &changes);
     EXPECT_DOUBLE_EQ(instance->mController->getParamNormalized(10) * 100.0, mixes[k]) << k;
   }
@@ -496,7 +526,7 @@ TEST_F(ModuleTest, ProgramChangeLoadsPresetKOfFourteen)
   for (double value : {1.0, 7.0, std::nan("")})
   {
     ParameterChanges changes;
-    changes.Add(kPreset, {value});
+    AddQueue(changes, kPreset, {value});
     instance->Run(Sine<double>(8), &changes);
   }
   // 1.0 names no preset; 7 is limited to 1.0; NaN is ignored.
@@ -587,7 +617,7 @@ TEST_F(ModuleTest, MissingInputReadsSilence)
   auto instance = MakeInitialized();
   ASSERT_EQ(instance->Setup(kSample32), kResultOk);
   ParameterChanges dry;
-  dry.Add(10, {0.0});
+  AddQueue(dry, 10, {0.0});
   instance->Run(Sine<float>(kMaxBlock), &dry);
   // Null channel pointers, then no input bus at all: silence in, silence out.
   std::vector<float> outL(kMaxBlock, 1e30f), outR(kMaxBlock, 1e30f);
@@ -636,10 +666,12 @@ TEST_F(ModuleTest, NewSampleRateRetunesTheRoom)
 
 TEST_F(ModuleTest, HostNameFillingTheWholeFieldIsCut)
 {
+  // Made first: the instance may hold the host until it is terminated.
+  HostApplication host(std::string(200, 'A').c_str());
+  host.setFillsWholeField(true);
   Instance instance(mModule.Factory());
   ASSERT_TRUE(instance.Valid());
-  instance.mHost.mName = std::string(200, 'A');
-  EXPECT_EQ(instance.mComponent->initialize(&instance.mHost), kResultOk);
+  EXPECT_EQ(instance.mComponent->initialize(&host), kResultOk);
   instance.mInitialized = true;
   EXPECT_EQ(instance.mController->getParameterCount(), 13);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sdk/vst3/helpers/HostApplication.h"
+#include "sdk/vst3/helpers/MemoryStream.h"
 #include "sdk/vst3/helpers/StringConvert.h"
-#include "tools/host/HostApplication.h"
-#include "tools/host/MemoryStream.h"
 
 namespace vst3host {
 
@@ -129,6 +129,7 @@ bool EffectHost::Open(IPluginFactory* factory, const std::u16string& hostName, s
         if (GetState(state, ignored))
         {
           MemoryStream stream(std::move(state));
+          stream.setShortReadResult(kResultFalse);
           mController->setComponentState(&stream);
         }
       }
@@ -296,7 +297,7 @@ bool EffectHost::GetState(std::vector<unsigned char>& bytes, std::string& error)
     error = "the effect did not give its state";
     return false;
   }
-  bytes = stream.Bytes();
+  bytes = stream.bytes();
   return true;
 }
 
@@ -304,6 +305,8 @@ bool EffectHost::SetState(const std::vector<unsigned char>& bytes, std::string& 
 {
   // main thread
   MemoryStream stream(bytes);
+  // A state cut short reads as its end to a plug-in that checks the result.
+  stream.setShortReadResult(kResultFalse);
   if (!mComponent || mComponent->setState(&stream) != kResultOk)
   {
     error = "the effect refused the state";
@@ -311,7 +314,7 @@ bool EffectHost::SetState(const std::vector<unsigned char>& bytes, std::string& 
   }
   if (mSeparateController)
   {
-    stream.Rewind();
+    stream.rewind();
     mController->setComponentState(&stream);
   }
   return true;

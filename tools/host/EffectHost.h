@@ -11,9 +11,11 @@
 #include "sdk/vst3/Factory.h"
 #include "sdk/vst3/UnitInfo.h"
 
-namespace vst3host {
-
+namespace vst3 {
 class HostApplication;
+}
+
+namespace vst3host {
 
 // A host parameter as its info and the controller's conversions describe it.
 struct ParamDesc
@@ -82,7 +84,7 @@ private:
   bool ReadParameters();
   void ReadPresets();
 
-  HostApplication* mHost = nullptr;
+  vst3::HostApplication* mHost = nullptr;
   vst3::IComponent* mComponent = nullptr;
   vst3::IAudioProcessor* mProcessor = nullptr;
   vst3::IEditController* mController = nullptr;

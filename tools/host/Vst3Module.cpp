@@ -123,6 +123,7 @@ bool Vst3Module::Load(const std::string& path, std::string& error)
     }
     mEntered = true;
   }
+  mGetFactory = getFactory;
   mFactory = getFactory();
   if (!mFactory)
   {
@@ -150,6 +151,7 @@ void Vst3Module::Unload()
     CloseLibrary(mHandle);
     mHandle = nullptr;
   }
+  mGetFactory = nullptr;
   mEntered = false;
 }
 

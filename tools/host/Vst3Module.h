@@ -23,6 +23,11 @@ public:
 
   // The factory the module handed out; this object holds that one reference.
   vst3::IPluginFactory* Factory() const { return mFactory; }
+  // The module's own GetPluginFactory, for hosts that ask it again.
+  vst3::GetFactoryProc FactoryProc() const { return mGetFactory; }
+  // Takes over the caller's reference to factory in place of the one held,
+  // which the caller has already given back.
+  void AdoptFactory(vst3::IPluginFactory* factory) { mFactory = factory; }
   const std::string& File() const { return mFile; }
 
   // The library file a path names, without touching it.
@@ -31,6 +36,7 @@ public:
 private:
   void* mHandle = nullptr;
   vst3::IPluginFactory* mFactory = nullptr;
+  vst3::GetFactoryProc mGetFactory = nullptr;
   bool mEntered = false;
   std::string mFile;
 };

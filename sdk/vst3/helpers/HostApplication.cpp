@@ -6,10 +6,12 @@ namespace vst3 {
 
 HostApplication::HostApplication(const char* name)
 {
-  String128 wide;
-  ConvertToUTF16(name, wide, 128);
+  char16 wide[129];
+  ConvertToUTF16(name, wide, 129);
   mName = wide;
 }
+
+HostApplication::HostApplication(const std::u16string& name) : mName(name.substr(0, 128)) {}
 
 tresult VST3_CALL HostApplication::queryInterface(const TUID iid, void** obj)
 {
@@ -28,7 +30,10 @@ tresult VST3_CALL HostApplication::getName(String128 name)
 {
   if (!name)
     return kInvalidArgument;
-  StrCopy16(name, mName.c_str(), 128);
+  if (mFillsWholeField && mName.size() >= 128)
+    mName.copy(name, 128);
+  else
+    StrCopy16(name, mName.c_str(), 128);
   return kResultOk;
 }
 

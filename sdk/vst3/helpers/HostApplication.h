@@ -11,6 +11,7 @@ class HostApplication : public IHostApplication
 {
 public:
   explicit HostApplication(const char* name);
+  explicit HostApplication(const std::u16string& name);
   virtual ~HostApplication() = default;
 
   tresult VST3_CALL queryInterface(const TUID iid, void** obj) override;
@@ -22,8 +23,15 @@ public:
   // Makes no objects: our plug-ins need none from the host.
   tresult VST3_CALL createInstance(TUID cid, TUID iid, void** obj) override;
 
+  // For plug-in tests: a name of 128 units or more then fills the whole
+  // field, without a terminator, as a careless host hands it over.
+  void setFillsWholeField(bool fills) { mFillsWholeField = fills; }
+  uint32 refCount() const { return mRefCount.Count(); }
+
 private:
+  // Up to 128 units, so that the whole field can be filled.
   std::u16string mName;
+  bool mFillsWholeField = false;
   RefCount mRefCount;
 };
 

@@ -4,6 +4,12 @@
 
 namespace vst3 {
 
+ParameterValueQueue::ParameterValueQueue(ParameterChanges& owner, int32 maxPoints)
+    : mOwner(owner), mCapacity(static_cast<size_t>(std::max<int32>(maxPoints, 1)))
+{
+  mPoints.reserve(mCapacity);
+}
+
 tresult VST3_CALL ParameterValueQueue::queryInterface(const TUID iid, void** obj)
 {
   const std::pair<const int8*, void*> table[] = {
@@ -21,21 +27,42 @@ tresult VST3_CALL ParameterValueQueue::getPoint(int32 index, int32& sampleOffset
 {
   if (index < 0 || index >= getPointCount())
     return kResultFalse;
-  sampleOffset = mPoints[static_cast<size_t>(index)].first;
-  value = mPoints[static_cast<size_t>(index)].second;
+  sampleOffset = mPoints[static_cast<size_t>(index)].mOffset;
+  value = mPoints[static_cast<size_t>(index)].mValue;
   return kResultOk;
 }
 
 tresult VST3_CALL ParameterValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& index)
 {
   auto it = std::lower_bound(mPoints.begin(), mPoints.end(), sampleOffset,
-                             [](const auto& p, int32 offset) { return p.first < offset; });
-  if (it != mPoints.end() && it->first == sampleOffset)
-    it->second = value;
+                             [](const Point& p, int32 offset) { return p.mOffset < offset; });
+  if (it != mPoints.end() && it->mOffset == sampleOffset)
+  {
+    it->mValue = value;
+  }
   else
-    it = mPoints.insert(it, {sampleOffset, value});
+  {
+    if (mPoints.size() >= mCapacity)
+      return kResultFalse;
+    it = mPoints.insert(it, Point{sampleOffset, value});
+  }
   index = static_cast<int32>(it - mPoints.begin());
   return kResultOk;
+}
+
+void ParameterValueQueue::reset(ParamID id)
+{
+  mId = id;
+  mPoints.clear();
+}
+
+ParameterChanges::ParameterChanges(int32 maxQueues, int32 maxPointsPerQueue)
+{
+  // Built in place: a copied queue would not keep its reserved points.
+  const size_t count = static_cast<size_t>(std::max<int32>(maxQueues, 1));
+  mQueues.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+    mQueues.emplace_back(*this, maxPointsPerQueue);
 }
 
 tresult VST3_CALL ParameterChanges::queryInterface(const TUID iid, void** obj)
@@ -53,30 +80,33 @@ uint32 VST3_CALL ParameterChanges::release() { return mRefCount.ReleaseOwner(thi
 
 IParamValueQueue* VST3_CALL ParameterChanges::getParameterData(int32 index)
 {
-  if (index < 0 || index >= getParameterCount())
+  if (index < 0 || index >= mUsed)
     return nullptr;
-  return mQueues[static_cast<size_t>(index)].get();
+  return &mQueues[static_cast<size_t>(index)];
 }
 
 IParamValueQueue* VST3_CALL ParameterChanges::addParameterData(const ParamID& id, int32& index)
 {
-  for (size_t i = 0; i < mQueues.size(); ++i)
+  for (int32 i = 0; i < mUsed; ++i)
   {
-    if (mQueues[i]->getParameterId() == id)
+    if (mQueues[static_cast<size_t>(i)].getParameterId() == id)
     {
-      index = static_cast<int32>(i);
-      return mQueues[i].get();
+      index = i;
+      return &mQueues[static_cast<size_t>(i)];
     }
   }
-  mQueues.push_back(std::make_unique<ParameterValueQueue>(*this, id));
-  index = getParameterCount() - 1;
-  return mQueues.back().get();
+  if (mUsed >= static_cast<int32>(mQueues.size()))
+    return nullptr;
+  index = mUsed++;
+  mQueues[static_cast<size_t>(index)].reset(id);
+  return &mQueues[static_cast<size_t>(index)];
 }
 
-void ParameterChanges::addChange(ParamID id, ParamValue value, int32 sampleOffset)
+bool ParameterChanges::addChange(ParamID id, ParamValue value, int32 sampleOffset)
 {
   int32 index = 0;
-  addParameterData(id, index)->addPoint(sampleOffset, value, index);
+  IParamValueQueue* queue = addParameterData(id, index);
+  return queue && queue->addPoint(sampleOffset, value, index) == kResultOk;
 }
 
 } // namespace vst3
