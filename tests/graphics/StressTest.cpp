@@ -22,7 +22,12 @@ TEST(StressTest, AudioMarksWhileTheEditorDraws)
 
   constexpr int kBlocks = 20000;
   std::atomic<bool> done{false};
+  std::atomic<bool> editorRunning{false};
   std::thread audio([&] {
+    // A busy machine may start this thread late or the editor loop late:
+    // the blocks only count while the editor is drawing beside them.
+    while (!editorRunning)
+      std::this_thread::yield();
     for (int block = 0; block < kBlocks; ++block)
     {
       const double v = (block % 100) / 99.0;
@@ -39,11 +44,12 @@ TEST(StressTest, AudioMarksWhileTheEditorDraws)
   });
 
   int ticks = 0;
-  while (!done)
+  editorRunning = true;
+  do
   {
     f.g->Tick();
     ++ticks;
-  }
+  } while (!done);
   audio.join();
 
   // Once the audio thread is quiet, the last values are drawn and the
