@@ -4,12 +4,9 @@
 // allocation of the process counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,62 +14,8 @@
 #include "sdk/vst3/helpers/HostApplication.h"
 #include "sdk/vst3/helpers/HostParameterChanges.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/reverb/CountingAllocator.h"
 #include "vst3/IFxVST3.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-
-void* Take(std::size_t size, std::size_t alignment) {
-  ++gAllocations;
-  if (size == 0) size = 1;
-#if defined(_WIN32)
-  return _aligned_malloc(size, alignment < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignment);
-#else
-  void* p = nullptr;
-  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
-  return posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
-#endif
-}
-
-void Give(void* p) {
-#if defined(_WIN32)
-  _aligned_free(p);
-#else
-  std::free(p);
-#endif
-}
-
-void* TakeOrThrow(std::size_t size, std::size_t alignment) {
-  void* p = Take(size, alignment);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return TakeOrThrow(n, 0); }
-void* operator new[](std::size_t n) { return TakeOrThrow(n, 0); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Take(n, 0); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Take(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a) { return TakeOrThrow(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return TakeOrThrow(n, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Take(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Take(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Give(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { Give(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Give(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Give(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Give(p); }
 
 namespace {
 
@@ -162,9 +105,9 @@ protected:
     data.outputs = &outBus;
     data.inputParameterChanges = block.mChanges.get();
     data.processContext = &context;
-    const long before = gAllocations;
+    const long before = AllocationCount();
     EXPECT_EQ(plug->process(data), kResultOk);
-    return gAllocations - before;
+    return AllocationCount() - before;
   }
 
   HostBlock& Add(std::string name, int frames = kMaxBlock) {
@@ -257,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Configs, AudioRoad,
 
 TEST(AllocationCounter, SeesTheHostSideAllocate) {
   // Zero counts above mean nothing unless the counter sees allocations at all.
-  const long before = gAllocations;
+  const long before = AllocationCount();
   ParameterChanges changes;
   changes.addChange(kDryWet, 0.5);
-  EXPECT_GT(gAllocations - before, 0);
+  EXPECT_GT(AllocationCount() - before, 0);
 }
 
 }  // namespace
