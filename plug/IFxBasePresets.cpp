@@ -134,6 +134,9 @@ bool IFxBase::LoadPresetSlot(int index)
     NextUserPresetName(mPresets, name, sizeof name);
     slot.mInitialised = true;
     slot.SetName(name);
+    // A slot freed by a preset list still holds its old state; clearing it
+    // keeps the capacity, so a host's program change need not allocate.
+    slot.mState.Clear();
     if (!SerializeCurrentState(&slot.mState))
       return false;
   }

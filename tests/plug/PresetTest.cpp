@@ -97,6 +97,29 @@ TEST(Presets, LoadingAFreeSlotMakesAUserPreset)
   EXPECT_EQ(0, plug.CountCalls("handle"));
 }
 
+TEST(Presets, LoadingASlotThatAListFreedStoresOnlyTheCurrentState)
+{
+  // The list frees slot 1, whose old state stays in memory; loading the free
+  // slot must store the current values in place of it, not after it.
+  TestPlug plug(2, "1-1 2-2", 2);
+  plug.SetValues({25, 50});
+  plug.MakePresetFromNamedParams("A", 0);
+  plug.MakePresetFromNamedParams("B", 0);
+  TestPlug source(2, "1-1 2-2", 2);
+  source.MakePresetFromNamedParams("A", 0);
+  IStateBlob list;
+  source.SerializePresets(&list);
+  ASSERT_GT(plug.UnserializePresets(&list, 0), 0);
+  ASSERT_FALSE(plug.PresetSlot(1)->mInitialised);
+
+  plug.SetValues({70, 80});
+  EXPECT_TRUE(plug.LoadPresetSlot(1));
+  EXPECT_EQ((std::vector<double>{70, 80}), StoredValues(*plug.PresetSlot(1)));
+  plug.SetValues({1, 2});
+  EXPECT_TRUE(plug.LoadPresetSlot(1));
+  EXPECT_EQ((std::vector<double>{70, 80}), plug.Values());
+}
+
 TEST(Presets, LoadingRestoresValuesAndRefusesBadSlots)
 {
   std::vector<std::string> log; // outlives the editor the plug-in deletes
