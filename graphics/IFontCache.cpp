@@ -1,23 +1,21 @@
 #include "graphics/IFontCache.h"
 
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "graphics/IGraphicsTypes.h"
+#include "graphics/IOwningCache.h"
 #include "sdk/draw/LICE_Font.h"
 
 namespace
 {
-struct Entry
+struct FontKey
 {
   int mPointSize;
   int mAngle;
   int mStyle;
   int mQuality;
   std::string mFace;
-  LICE_IFont* mFont;
 
   bool Matches(const IText* t) const
   {
@@ -26,59 +24,25 @@ struct Entry
   }
 };
 
-struct Cache
+IOwningCache<FontKey, LICE_IFont>& TheCache()
 {
-  std::mutex mLock;
-  std::vector<Entry> mEntries;
-
-  ~Cache()
-  {
-    for (Entry& e : mEntries)
-      delete e.mFont;
-  }
-};
-
-Cache& TheCache()
-{
-  static Cache cache;
+  static IOwningCache<FontKey, LICE_IFont> cache;
   return cache;
 }
 } // namespace
 
 LICE_IFont* IFontCache::Lookup(const IText* text)
 {
-  Cache& c = TheCache();
-  std::lock_guard<std::mutex> lock(c.mLock);
-  for (const Entry& e : c.mEntries)
-    if (e.Matches(text))
-      return e.mFont;
-  return nullptr;
+  return TheCache().Lookup([text](const FontKey& key) { return key.Matches(text); });
 }
 
 void IFontCache::Add(LICE_IFont* font, const IText* text)
 {
   if (!font)
     return;
-  Cache& c = TheCache();
-  std::lock_guard<std::mutex> lock(c.mLock);
-  c.mEntries.push_back({text->mPointSize, text->mAngle, text->mFontStyle, text->mRenderQuality, text->mFace, font});
+  TheCache().Add({text->mPointSize, text->mAngle, text->mFontStyle, text->mRenderQuality, text->mFace}, font);
 }
 
-int IFontCache::Count()
-{
-  Cache& c = TheCache();
-  std::lock_guard<std::mutex> lock(c.mLock);
-  return static_cast<int>(c.mEntries.size());
-}
+int IFontCache::Count() { return TheCache().Count(); }
 
-void IFontCache::Release()
-{
-  Cache& c = TheCache();
-  std::vector<Entry> entries;
-  {
-    std::lock_guard<std::mutex> lock(c.mLock);
-    entries.swap(c.mEntries);
-  }
-  for (Entry& e : entries)
-    delete e.mFont;
-}
+void IFontCache::Release() { TheCache().Release(); }

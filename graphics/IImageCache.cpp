@@ -1,91 +1,26 @@
 #include "graphics/IImageCache.h"
 
-#include <mutex>
-#include <vector>
-
+#include "graphics/IOwningCache.h"
 #include "sdk/draw/LICE_Bitmap.h"
 
 namespace
 {
-struct Entry
+IOwningCache<int, LICE_IBitmap>& TheCache()
 {
-  int mId;
-  LICE_IBitmap* mBitmap;
-};
-
-struct Cache
-{
-  std::mutex mLock;
-  std::vector<Entry> mEntries;
-
-  ~Cache()
-  {
-    for (Entry& e : mEntries)
-      delete e.mBitmap;
-  }
-};
-
-Cache& TheCache()
-{
-  static Cache cache;
+  static IOwningCache<int, LICE_IBitmap> cache;
   return cache;
 }
 } // namespace
 
 LICE_IBitmap* IImageCache::Lookup(int id)
 {
-  Cache& c = TheCache();
-  std::lock_guard<std::mutex> lock(c.mLock);
-  for (const Entry& e : c.mEntries)
-    if (e.mId == id)
-      return e.mBitmap;
-  return nullptr;
+  return TheCache().Lookup([id](int key) { return key == id; });
 }
 
-void IImageCache::Add(int id, LICE_IBitmap* bitmap)
-{
-  if (!bitmap)
-    return;
-  Cache& c = TheCache();
-  std::lock_guard<std::mutex> lock(c.mLock);
-  c.mEntries.push_back({id, bitmap});
-}
+void IImageCache::Add(int id, LICE_IBitmap* bitmap) { TheCache().Add(id, bitmap); }
 
-bool IImageCache::Remove(LICE_IBitmap* bitmap)
-{
-  Cache& c = TheCache();
-  LICE_IBitmap* found = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(c.mLock);
-    for (auto it = c.mEntries.begin(); it != c.mEntries.end(); ++it)
-    {
-      if (it->mBitmap == bitmap)
-      {
-        found = it->mBitmap;
-        c.mEntries.erase(it);
-        break;
-      }
-    }
-  }
-  delete found;
-  return found != nullptr;
-}
+bool IImageCache::Remove(LICE_IBitmap* bitmap) { return TheCache().Remove(bitmap); }
 
-int IImageCache::Count()
-{
-  Cache& c = TheCache();
-  std::lock_guard<std::mutex> lock(c.mLock);
-  return static_cast<int>(c.mEntries.size());
-}
+int IImageCache::Count() { return TheCache().Count(); }
 
-void IImageCache::Release()
-{
-  Cache& c = TheCache();
-  std::vector<Entry> entries;
-  {
-    std::lock_guard<std::mutex> lock(c.mLock);
-    entries.swap(c.mEntries);
-  }
-  for (Entry& e : entries)
-    delete e.mBitmap;
-}
+void IImageCache::Release() { TheCache().Release(); }

@@ -71,9 +71,7 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     ParamID id = queue->getParameterId();
     if (id == kBypassParamTag)
     {
-      bool bypassed = value > 0.5;
-      if (bypassed != mBypassed)
-        mBypassed = bypassed;
+      mBypassed = value > 0.5;
     }
     else if (id == kPresetParamTag)
     {
