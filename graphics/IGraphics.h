@@ -215,6 +215,8 @@ private:
   };
 
   void BeginGesture(int paramIdx);
+  // AAX: true when the host's view container took a press on paramIdx.
+  bool HostContainerTakesPress(int paramIdx, const IMouseKeys* keys);
   void EndGesture();
   void DeleteControls();
   void RenderControl(IControl* control);

@@ -1,9 +1,11 @@
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "graphics/IGraphics.h"
 #include "plug/IFxBase.h"
+#include "sdk/aax/AAX_IViewContainer.h"
 
 // Edit gestures: the host sees every begin matched by one end of the same
 // parameter. A press opens the gesture of its control's parameter and only
@@ -106,9 +108,35 @@ void IGraphics::DispatchPress(int x, int y, const IMouseKeys* keys)
     mOwnerPlug->OpenHostParamMenu(p, x, y);
     return;
   }
+  if (p >= 0 && mHostViewContainer && mOwnerPlug && mOwnerPlug->GetWrapperKind() == kWrapperAAX &&
+      HostContainerTakesPress(p, keys))
+    return;
   if (p >= 0 && mOwnerPlug)
     BeginGesture(p);
   control->OnPress(x, y, keys);
+}
+
+bool IGraphics::HostContainerTakesPress(int paramIdx, const IMouseKeys* keys)
+{
+  // Only the AAX wrapper stores a container: the host's own modifiers plus
+  // ours, and the parameter's host ID, go to its mouse-down handler first.
+  auto* container = static_cast<AAX_IViewContainer*>(mHostViewContainer);
+  uint32_t modifiers = 0;
+  container->GetModifiers(&modifiers);
+  if (keys)
+  {
+    if (keys->mShift)
+      modifiers |= 1;
+    if (keys->mControl)
+      modifiers |= 8;
+    if (keys->mAlt)
+      modifiers |= 4;
+    if (keys->mRightButton)
+      modifiers |= 16;
+  }
+  char id[33];
+  std::snprintf(id, sizeof id, "%i", paramIdx + 1);
+  return container->HandleParameterMouseDown(id, modifiers) == 0;
 }
 
 bool IGraphics::DispatchDoubleClick(int x, int y, const IMouseKeys* keys)

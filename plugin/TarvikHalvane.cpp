@@ -40,9 +40,14 @@ constexpr ContinuousParam kContinuousParams[] = {
 constexpr double kRoomProportions[3][2] = {{1.14, 1.39}, {1.28, 1.54}, {1.6, 2.33}};
 } // namespace
 
-TarvikHalvane::TarvikHalvane(const IFxInstanceInfo&)
+TarvikHalvane::TarvikHalvane([[maybe_unused]] const IFxInstanceInfo& info)
+#if defined(HALVANE_FORMAT_AAX)
+  : IFxPluginBase(info, kParamCount, "1-1 2-2", kNumPresets, "TarvikHalvane", "", "Tarvik", kVersion, kUniqueId,
+                  kMakerId, 0, false, false, false)
+#else
   : IFxPluginBase(kParamCount, "1-1 2-2", kNumPresets, "TarvikHalvane", "", "Tarvik", kVersion, kUniqueId,
                   kMakerId, 0, false, false, false, 0)
+#endif
 {
   mLeftMeter.SetSampleRate(44100);
   mRightMeter.SetSampleRate(44100);

@@ -19,12 +19,6 @@ constexpr uint32 kPluginCode = 0x546B6876; // 'Tkhv'
 std::mutex gFactoryLock;
 CPluginFactory* gFactory = nullptr;
 
-std::recursive_mutex& CreationLock()
-{
-  static std::recursive_mutex lock;
-  return lock;
-}
-
 // Clears the module's pointer when the host releases the last reference, so
 // that a later GetPluginFactory makes a new factory instead of reusing a dead one.
 class ModuleFactory final : public CPluginFactory
@@ -72,13 +66,6 @@ const PClassInfo2& ClassDescription()
 } // namespace
 
 FUID PluginClassId() { return FUID(kClassWord1, kClassWord2, kMakerCode, kPluginCode); }
-
-TarvikHalvane* NewPlugInstance()
-{
-  // host thread; a constructor that creates another instance takes the lock again.
-  std::lock_guard<std::recursive_mutex> lock(CreationLock());
-  return new TarvikHalvane(IFxInstanceInfo{});
-}
 
 FUnknown* InstantiateComponent(void*)
 {

@@ -2,11 +2,7 @@
 
 #include "sdk/vst3/Factory.h"
 
-class TarvikHalvane;
-
-// Builds one plug-in object under the process-wide creation lock. An
-// exception from the constructor passes on after the lock is released.
-TarvikHalvane* NewPlugInstance();
+#include "plugin/PlugInstance.h"
 
 // The factory's create function: the new object's processor interface with
 // one reference, or null when none could be made.

@@ -1,0 +1,59 @@
+#include "aax/AAX_CEffectGUI_IFX.h"
+
+#include "aax/IFxAAX.h"
+#include "graphics/IGraphics.h"
+
+// The editor belongs to the plug-in, which outlives this object.
+AAX_CEffectGUI_IFX::~AAX_CEffectGUI_IFX() = default;
+
+void AAX_CEffectGUI_IFX::CreateViewContents()
+{
+  // main thread, from Initialize
+  auto* plug = dynamic_cast<IFxAAX*>(GetEffectParameters());
+  mPluginEditor = plug ? dynamic_cast<IGraphics*>(plug->GetEditor()) : nullptr;
+}
+
+void AAX_CEffectGUI_IFX::CreateViewContainer()
+{
+  // main thread
+  void* native = GetViewContainerPtr();
+  if (!native || !mPluginEditor)
+    return;
+  mPluginEditor->mHostViewContainer = GetViewContainer();
+  mPluginEditor->OpenPlugWindow(native);
+}
+
+void AAX_CEffectGUI_IFX::DeleteViewContainer()
+{
+  // main thread; the host has taken the container away, so nothing may call it again
+  if (!mPluginEditor)
+    return;
+  mPluginEditor->mHostViewContainer = nullptr;
+  mPluginEditor->ClosePlugWindow();
+}
+
+AAX_Result AAX_CEffectGUI_IFX::GetViewSize(AAX_Point* size) const
+{
+  if (mPluginEditor && size)
+  {
+    size->vert = static_cast<float>(mPluginEditor->Height());
+    size->horz = static_cast<float>(mPluginEditor->Width());
+  }
+  return AAX_SUCCESS;
+}
+
+void IFxAAX::RequestEditorSize(int width, int height)
+{
+  // main thread, from IGraphics::ResizeEditor
+  auto* editor = dynamic_cast<IGraphics*>(GetEditor());
+  if (!editor)
+    return;
+  if (auto* container = static_cast<AAX_IViewContainer*>(editor->mHostViewContainer))
+  {
+    AAX_Point size;
+    size.vert = static_cast<float>(height);
+    size.horz = static_cast<float>(width);
+    container->SetViewSize(size);
+  }
+  EditorResized();
+}

@@ -1,0 +1,164 @@
+#include "aax/IFxAAX.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "plug/Trace.h"
+
+namespace
+{
+// A host ID as a parameter index: the decimal number it starts with, less one.
+int ParamIndexFromId(AAX_CParamID identifier)
+{
+  return static_cast<int>(std::strtol(identifier, nullptr, 10)) - 1;
+}
+
+AAX_IParameter* MakeHostParameter(const IParam& p, const char* id)
+{
+  switch (p.Kind())
+  {
+  case kParamKindSwitch:
+  case kParamKindChoice:
+  {
+    std::map<int, AAX_CString> texts;
+    for (int k = 0; k < p.ValueTextCount(); ++k)
+    {
+      int value = 0;
+      const char* text = p.ValueTextAt(k, &value);
+      texts[value] = AAX_CString(text);
+    }
+    auto* param = new AAX_CParameter<int>(id, AAX_CString(p.Name()), static_cast<int>(p.Default()),
+                                          AAX_CLinearTaperDelegate<int, 0>(static_cast<int>(p.Min()),
+                                                                           static_cast<int>(p.Max())),
+                                          AAX_CStringDisplayDelegate<int>(texts), p.CanAutomate());
+    param->SetNumberOfSteps(static_cast<uint32_t>(p.ValueTextCount()));
+    param->SetType(AAX_eParameterType_Discrete);
+    return param;
+  }
+  case kParamKindInteger:
+  {
+    auto* param = new AAX_CParameter<int>(
+        id, AAX_CString(p.Name()), static_cast<int>(p.Default()),
+        AAX_CLinearTaperDelegate<int, 0>(static_cast<int>(p.Min()), static_cast<int>(p.Max())),
+        AAX_CUnitDisplayDelegateDecorator<int>(AAX_CNumberDisplayDelegate<int, 2, 0>(), AAX_CString(p.UnitLabel())),
+        p.CanAutomate());
+    param->SetNumberOfSteps(128);
+    param->SetType(AAX_eParameterType_Continuous);
+    return param;
+  }
+  case kParamKindContinuous:
+  {
+    auto* param = new AAX_CParameter<double>(
+        id, AAX_CString(p.Name()), p.Default(), AAX_CIFxTaperDelegate<double>(p.Min(), p.Max(), p.Shape()),
+        AAX_CUnitDisplayDelegateDecorator<double>(AAX_CNumberDisplayDelegate<double, 2, 0>(),
+                                                  AAX_CString(p.UnitLabel())),
+        p.CanAutomate());
+    param->SetNumberOfSteps(128);
+    param->SetType(AAX_eParameterType_Continuous);
+    return param;
+  }
+  default:
+    return nullptr;
+  }
+}
+} // namespace
+
+IFxAAX::IFxAAX(IFxInstanceInfo, int nParams, const char* channelIOText, int nPresets, const char* effectName,
+               const char* productName, const char* makerName, int version, int uniqueId, int makerId, int latency,
+               bool doesMidi, bool doesChunks, bool isInstrument)
+  : IFxBase(nParams, channelIOText, nPresets, effectName, productName, makerName, version, uniqueId, makerId,
+            latency, doesMidi, doesChunks, isInstrument, kWrapperAAX)
+{
+  // host thread, inside the create procedure
+  TraceCall(HALVANE_TRACE_NAME("IFxAAX", "IFxAAX"), __LINE__, "%s%s", effectName, channelIOText);
+  ConnectInputs(0, NInChannels(), true);
+  ConnectOutputs(0, NOutChannels(), true);
+  CreateLatencyRing();
+  // The host's buffers are never longer; longer calls run in slices of this.
+  ChangeBlockSize(1024);
+  SetHost("ProTools", version);
+}
+
+IFxAAX::~IFxAAX()
+{
+  while (!mParamIdList.empty())
+    mParamIdList.pop_back();
+}
+
+const char* IFxAAX::ParamId(int paramIdx) const
+{
+  if (paramIdx < 0 || paramIdx >= ParamIdCount())
+    return nullptr;
+  return mParamIdList[static_cast<std::size_t>(paramIdx)]->c_str();
+}
+
+AAX_Result IFxAAX::EffectInit()
+{
+  // main thread, from Initialize, before any render call
+  auto* bypass = new AAX_CParameter<bool>(kAAX_MasterBypassID, AAX_CString("Master Bypass"), false,
+                                          AAX_CBinaryTaperDelegate<bool>(),
+                                          AAX_CBinaryDisplayDelegate<bool>("bypass", "on"), true);
+  bypass->SetNumberOfSteps(2);
+  bypass->SetType(AAX_eParameterType_Discrete);
+  mParameterManager.AddParameter(bypass);
+  mMasterBypassParam = bypass;
+
+  for (int i = 0; i < NParams(); ++i)
+  {
+    char id[33];
+    std::snprintf(id, sizeof id, "%i", i + 1);
+    mParamIdList.push_back(std::make_unique<std::string>(id));
+    mParameterManager.AddParameter(MakeHostParameter(*GetParam(i), id));
+  }
+
+  float rate = 44100.0f;
+  if (mController)
+    mController->GetSampleRate(&rate);
+  StoreSampleRate(static_cast<double>(rate));
+  ResetProcessing();
+  return AAX_SUCCESS;
+}
+
+AAX_Result IFxAAX::UpdateParameterNormalizedValue(AAX_CParamID identifier, double value, AAX_EUpdateSource)
+{
+  // any host thread; only the plug-in's side runs under the mutex
+  AAX_IParameter* host = mParameterManager.GetParameterByID(identifier);
+  if (!host)
+    return AAX_ERROR_INVALID_PARAMETER_ID;
+  if (!std::isfinite(value))
+    return AAX_SUCCESS;
+  value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+  host->UpdateNormalizedValue(value);
+  int index = ParamIndexFromId(identifier);
+  if (index >= 0 && index < NParams())
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    GetParam(index)->SetFromNormalized(value);
+    if (IPlugEditor* editor = GetEditor())
+      editor->UpdateControlsForParam(index, value, true);
+    HandleParamChange(index, kParamFromHost);
+  }
+  AAX_Result r = mPacketDispatcher.SetDirty(identifier, true);
+  ++mNumPlugInChanges;
+  return r;
+}
+
+void IFxAAX::BeginInformHostOfParamChange(int paramIdx)
+{
+  if (const char* id = ParamId(paramIdx))
+    TouchParameter(id);
+}
+
+void IFxAAX::InformHostOfParamChange(int paramIdx, double normalized)
+{
+  if (const char* id = ParamId(paramIdx))
+    SetParameterNormalizedValue(id, normalized);
+}
+
+void IFxAAX::EndInformHostOfParamChange(int paramIdx)
+{
+  if (const char* id = ParamId(paramIdx))
+    ReleaseParameter(id);
+}

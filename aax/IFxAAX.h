@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aax/AAX_CIFxParameters.h"
+#include "plug/IFxBase.h"
+
+// What the AAX create procedure hands the plug-in constructor; not read.
+struct IFxInstanceInfo
+{
+};
+
+// The AAX face of a plug-in: the core and the host's effect-parameters
+// object in one. Host parameters are "MasterBypassID", then the plug-in
+// parameters under the IDs "1" to "N"; the state is one chunk under the
+// plug-in's code.
+class IFxAAX : public IFxBase, public AAX_CIFxParameters
+{
+public:
+  IFxAAX(IFxInstanceInfo info, int nParams, const char* channelIOText, int nPresets, const char* effectName,
+         const char* productName, const char* makerName, int version, int uniqueId, int makerId, int latency,
+         bool doesMidi, bool doesChunks, bool isInstrument);
+  ~IFxAAX() override;
+
+  // IFxBase's host-facing operations.
+  void BeginInformHostOfParamChange(int paramIdx) override;
+  void InformHostOfParamChange(int paramIdx, double normalized) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
+  void NotifyHostPresetLoaded() override {}
+  int HostSamplePosition() override;
+  double HostTempo() override;
+  void HostTimeSignature(int* numerator, int* denominator) override;
+  void ReadTransport(ITransportInfo* out) override;
+  void RequestEditorSize(int width, int height) override;
+  void ChangeLatency(int samples) override;
+  bool EmitMidiEvent(const IMidiEvent*) override { return false; }
+  void MarkStateChanged() override { ++mNumPlugInChanges; }
+
+  // The host's effect-parameters operations.
+  AAX_Result UpdateParameterNormalizedValue(AAX_CParamID identifier, double normalizedValue,
+                                            AAX_EUpdateSource source) override;
+  AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;
+  AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;
+  AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) override;
+  AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) override;
+  AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) override;
+  AAX_Result EffectInit() override;
+  void ProcessRenderContext(AAX_SIFxContextFields* context) override;
+
+  // Largest chunk SetChunk takes; the plug-in's own is 8 bytes a parameter.
+  static constexpr int32_t kMaxChunkSize = 1 << 20;
+
+  const std::string& ParamIdAt(int paramIdx) const { return *mParamIdList[static_cast<std::size_t>(paramIdx)]; }
+  int ParamIdCount() const { return static_cast<int>(mParamIdList.size()); }
+
+private:
+  const char* ParamId(int paramIdx) const;
+
+  AAX_CParameter<bool>* mMasterBypassParam = nullptr;
+  // Written by each render call, read by the transport queries on any thread.
+  std::atomic<AAX_ITransport*> mHostTransport{nullptr};
+  std::vector<std::unique_ptr<std::string>> mParamIdList;
+};

@@ -1,0 +1,457 @@
+// The built AAX module loaded by its exports and driven as a host drives it;
+// its audio is compared with the VST3 module's for the same settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/aax/AAXTestHost.h"
+#include "tools/host/EffectHost.h"
+#include "tools/host/Vst3Module.h"
+
+using namespace aaxhost;
+
+namespace {
+
+constexpr AAX_CTypeID kChunkId = AAX_FourCC("Tkhv");
+
+class AAXModuleTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    ASSERT_TRUE(mModule.Load(HALVANE_AAX_MODULE_FILE, error)) << error;
+    ::testing::internal::CaptureStdout();
+    mRegisterResult = mModule.Register(mDescription);
+    mPrinted = ::testing::internal::GetCapturedStdout();
+  }
+
+  AAXModule mModule;
+  RecordingCollection mDescription;
+  AAX_Result mRegisterResult = -1;
+  std::string mPrinted;
+};
+
+// Deterministic test signal: a decaying noise burst, then silence.
+std::vector<float> TestSignal(int frames, unsigned seed)
+{
+  std::vector<float> s(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i)
+  {
+    seed = seed * 1664525u + 1013904223u;
+    double noise = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
+    s[static_cast<std::size_t>(i)] = i < 4000 ? static_cast<float>(0.5 * noise * std::exp(-i / 800.0)) : 0.0f;
+  }
+  return s;
+}
+
+struct Rendered
+{
+  std::vector<float> mLeft;
+  std::vector<float> mRight;
+};
+
+// Renders the signal through one AAX component in host calls of `block` frames.
+Rendered RenderAAX(HostInstance& instance, const ComponentRecord& component, int32_t stem, int channels,
+                   const std::vector<float>& left, const std::vector<float>& right, int block)
+{
+  Rendered out;
+  const int frames = static_cast<int>(left.size());
+  out.mLeft.resize(left.size());
+  out.mRight.resize(right.size());
+  for (int offset = 0; offset < frames; offset += block)
+  {
+    int n = std::min(block, frames - offset);
+    std::vector<float> inL(left.begin() + offset, left.begin() + offset + n);
+    std::vector<float> inR(right.begin() + offset, right.begin() + offset + n);
+    std::vector<float> outL(static_cast<std::size_t>(n), 7.0f);
+    std::vector<float> outR(static_cast<std::size_t>(n), 7.0f);
+    float* ins[2] = {inL.data(), inR.data()};
+    float* outs[2] = {outL.data(), outR.data()};
+    ::testing::internal::CaptureStdout();
+    instance.Render(component, stem, ins, outs, n);
+    ::testing::internal::GetCapturedStdout();
+    std::copy(outL.begin(), outL.end(), out.mLeft.begin() + offset);
+    if (channels == 2)
+      std::copy(outR.begin(), outR.end(), out.mRight.begin() + offset);
+  }
+  return out;
+}
+
+TEST_F(AAXModuleTest, RegistersOneReverbWithAMonoAndAStereoComponent)
+{
+  EXPECT_EQ(mRegisterResult, AAX_SUCCESS);
+  EXPECT_EQ(mPrinted, "***** inputs 1 *****\n***** inputs 2 *****\n");
+  EXPECT_EQ(mDescription.mNames, std::vector<std::string>{"TarvikHalvane"});
+  EXPECT_EQ(mDescription.mPackageNames, std::vector<std::string>{"TarvikHalvane"});
+  EXPECT_EQ(mDescription.mCategories, std::vector<uint32_t>{8});
+  EXPECT_EQ(mDescription.mEffectId, "com.Tarvik.aax.TarvikHalvane");
+  EXPECT_EQ(mDescription.mManufacturers, std::vector<std::string>{"Tarvik"});
+  EXPECT_EQ(mDescription.mPackageVersion, 0x10104u);
+  EXPECT_NE(mDescription.ParametersProc(), nullptr);
+  EXPECT_NE(mDescription.GuiProc(), nullptr);
+
+  ASSERT_EQ(mDescription.mComponents.size(), 2u);
+  const std::vector<std::string> fields = {"6 private 4 0", "5 private 4 0", "7 midi 3 Transport 65535",
+                                           "0 audio-in", "1 audio-out", "3 buffer-length",
+                                           "9 private 4 0", "8 private 8 0"};
+  struct Expected
+  {
+    int32_t mStem;
+    const char* mNative;
+    const char* mAudioSuite;
+  };
+  const Expected expected[] = {{0x1, "EFN1", "EFA1"}, {0x10002, "EFN2", "EFA2"}};
+  for (int k = 0; k < 2; ++k)
+  {
+    SCOPED_TRACE(k);
+    const ComponentRecord& c = *mDescription.mComponents[static_cast<std::size_t>(k)];
+    EXPECT_TRUE(c.mAdded);
+    EXPECT_NE(c.mProcessProc, nullptr);
+    EXPECT_EQ(c.mFields, fields);
+    const std::vector<uint32_t> order = {56, 51, 52, 60, 11, 12, 13, 14};
+    EXPECT_EQ(c.mPropertyOrder, order);
+    const Expected& e = expected[k];
+    EXPECT_EQ(c.mProperties.at(56), 0);
+    EXPECT_EQ(c.mProperties.at(51), e.mStem);
+    EXPECT_EQ(c.mProperties.at(52), e.mStem);
+    EXPECT_EQ(c.mProperties.at(60), 1);
+    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(11)), AAX_FourCC("Tkvr"));
+    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(12)), AAX_FourCC("Tkhv"));
+    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(13)), AAX_FourCC(*reinterpret_cast<const char(*)[5]>(e.mNative)));
+    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(14)),
+              AAX_FourCC(*reinterpret_cast<const char(*)[5]>(e.mAudioSuite)));
+    EXPECT_EQ(c.mProperties.count(151), 0u);
+  }
+
+  uint64_t version = 0;
+  EXPECT_EQ(mModule.mGetSDKVersion(&version), AAX_SUCCESS);
+  EXPECT_EQ(version, kAAX_StandInSDKVersion);
+  EXPECT_EQ(mModule.mCanUnloadNow(), 0);
+}
+
+TEST_F(AAXModuleTest, MirrorsTheParametersWithTapersStepsTypesAndTexts)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  EXPECT_EQ(mModule.mCanUnloadNow(), 1);
+  AAX_IEffectParameters* p = instance.mParams;
+
+  int32_t count = 0;
+  p->GetNumberOfParameters(&count);
+  ASSERT_EQ(count, 12);
+  AAX_CString bypassId;
+  p->GetMasterBypassParameter(&bypassId);
+  EXPECT_EQ(bypassId, "MasterBypassID");
+
+  struct Case
+  {
+    const char* mId;
+    const char* mName;
+    int32_t mSteps;
+    AAX_EParameterType mType;
+    double mNormalized;
+    const char* mText;
+  };
+  const Case cases[] = {
+      {"MasterBypassID", "Master Bypass", 2, AAX_eParameterType_Discrete, 0.0, "bypass"},
+      {"MasterBypassID", "Master Bypass", 2, AAX_eParameterType_Discrete, 1.0, "on"},
+      {"1", "Room Height", 128, AAX_eParameterType_Continuous, 0.5, "25.50m"},
+      {"2", "Room Width", 128, AAX_eParameterType_Continuous, 0.0, "1.00m"},
+      {"3", "Room Length", 128, AAX_eParameterType_Continuous, 1.0, "200.00m"},
+      {"4", "High Absorption", 128, AAX_eParameterType_Continuous, 0.25, "25.00%"},
+      {"5", "Low Absorption", 128, AAX_eParameterType_Continuous, 0.2, "20.00%"},
+      {"6", "Damping", 128, AAX_eParameterType_Continuous, 0.0, "1.00%"},
+      {"7", "Diffusion", 128, AAX_eParameterType_Continuous, 1.0, "100.00%"},
+      {"8", "Room Type", 4, AAX_eParameterType_Discrete, 0.0, "Small"},
+      {"8", "Room Type", 4, AAX_eParameterType_Discrete, 1.0 / 3.0, "Mid"},
+      {"8", "Room Type", 4, AAX_eParameterType_Discrete, 2.0 / 3.0, "Large"},
+      {"8", "Room Type", 4, AAX_eParameterType_Discrete, 1.0, "Custom"},
+      {"9", "Stereo Width", 128, AAX_eParameterType_Continuous, 0.5, "100.00%"},
+      {"10", "Processing accuracy", 128, AAX_eParameterType_Continuous, 1.0, "10.00"},
+      {"11", "Dry / Wet", 128, AAX_eParameterType_Continuous, 0.5, "50.00%"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.mId) + " " + c.mText);
+    AAX_CString name;
+    int32_t steps = 0;
+    AAX_EParameterType type = AAX_eParameterType_Continuous;
+    AAX_CString text;
+    bool automatable = false;
+    ASSERT_EQ(p->GetParameterName(c.mId, &name), AAX_SUCCESS);
+    EXPECT_EQ(name, c.mName);
+    p->GetParameterNumberOfSteps(c.mId, &steps);
+    EXPECT_EQ(steps, c.mSteps);
+    p->GetParameterType(c.mId, &type);
+    EXPECT_EQ(type, c.mType);
+    p->GetParameterIsAutomatable(c.mId, &automatable);
+    EXPECT_TRUE(automatable);
+    p->GetParameterStringFromValue(c.mId, c.mNormalized, &text);
+    EXPECT_EQ(text, c.mText);
+  }
+  for (int32_t i = 0; i < count; ++i)
+  {
+    AAX_CString id;
+    p->GetParameterIDFromIndex(i, &id);
+    EXPECT_EQ(id, i == 0 ? std::string("MasterBypassID") : std::to_string(i));
+  }
+  double def = -1;
+  p->GetParameterDefaultNormalizedValue("1", &def);
+  EXPECT_NEAR(def, 3.0 / 49.0, 1e-12);
+}
+
+TEST_F(AAXModuleTest, HostUpdatesReachThePluginAndCountAsChanges)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  AAX_IEffectParameters* p = instance.mParams;
+  int32_t before = 0;
+  int32_t after = 0;
+  p->GetNumberOfChanges(&before);
+
+  EXPECT_EQ(p->UpdateParameterNormalizedValue("3", 99.0 / 199.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  p->GetNumberOfChanges(&after);
+  EXPECT_EQ(after, before + 1);
+  AAX_CString text;
+  p->GetParameterValueString("3", &text);
+  EXPECT_EQ(text, "100.00m");
+  // The host's display is not snapped to the plug-in's steps.
+  p->GetParameterStringFromValue("3", 0.5, &text);
+  EXPECT_EQ(text, "100.50m");
+  // The plug-in's own value moved: its chunk holds the plain length.
+  AAX_Result r = -1;
+  std::vector<unsigned char> chunk = instance.GetChunk(kChunkId, &r);
+  ASSERT_EQ(chunk.size(), 88u);
+  double length = 0;
+  std::memcpy(&length, chunk.data() + 2 * 8, 8);
+  EXPECT_DOUBLE_EQ(length, 100.0);
+
+  // Host values outside 0..1 are limited; values that are no numbers change nothing.
+  struct Case
+  {
+    double mSent;
+    double mExpected;
+  };
+  const Case cases[] = {{1.5, 1.0}, {-2.0, 0.0}, {NAN, 0.0}, {INFINITY, 0.0}, {0.25, 0.25}, {NAN, 0.25}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mSent);
+    p->UpdateParameterNormalizedValue("4", c.mSent, AAX_eUpdateSource_Parameter);
+    double value = -1;
+    p->GetParameterNormalizedValue("4", &value);
+    EXPECT_EQ(value, c.mExpected);
+    chunk = instance.GetChunk(kChunkId, &r);
+    double plain = -1;
+    std::memcpy(&plain, chunk.data() + 3 * 8, 8);
+    EXPECT_DOUBLE_EQ(plain, 100.0 * c.mExpected);
+  }
+
+  p->GetNumberOfChanges(&before);
+  EXPECT_EQ(p->UpdateParameterNormalizedValue("12", 0.5, AAX_eUpdateSource_Parameter),
+            AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_EQ(p->UpdateParameterNormalizedValue("MasterBypassID", 1.0, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  p->GetNumberOfChanges(&after);
+  EXPECT_EQ(after, before + 1);
+  EXPECT_EQ(instance.GetChunk(kChunkId, &r), chunk);
+}
+
+TEST_F(AAXModuleTest, SavesRestoresAndComparesTheStateChunk)
+{
+  HostInstance a;
+  HostInstance b;
+  ASSERT_TRUE(a.Create(mDescription, true));
+  ASSERT_TRUE(b.Create(mDescription, true));
+  AAX_CTypeID id = 0;
+  EXPECT_EQ(a.mParams->GetChunkIDFromIndex(0, &id), AAX_SUCCESS);
+  EXPECT_EQ(id, kChunkId);
+  EXPECT_EQ(a.mParams->GetChunkIDFromIndex(1, &id), AAX_ERROR_INVALID_CHUNK_INDEX);
+  EXPECT_EQ(id, 0u);
+  uint32_t size = 99;
+  EXPECT_EQ(a.mParams->GetChunkSize(kChunkId, &size), AAX_SUCCESS);
+  EXPECT_EQ(size, 88u);
+  EXPECT_EQ(a.mParams->GetChunkSize(AAX_FourCC("elck"), &size), AAX_ERROR_INVALID_CHUNK_ID);
+  EXPECT_EQ(size, 0u);
+
+  a.mParams->UpdateParameterNormalizedValue("4", 0.75, AAX_eUpdateSource_Parameter);
+  a.mParams->UpdateParameterNormalizedValue("8", 1.0, AAX_eUpdateSource_Parameter);
+  AAX_Result r = -1;
+  std::vector<unsigned char> saved = a.GetChunk(kChunkId, &r);
+  ASSERT_EQ(r, AAX_SUCCESS);
+  ASSERT_EQ(saved.size(), 88u);
+
+  bool equal = true;
+  b.CompareChunk(kChunkId, saved, &equal);
+  EXPECT_FALSE(equal);
+  b.CompareChunk(AAX_FourCC("abcd"), saved, &equal);
+  EXPECT_TRUE(equal);
+
+  int32_t before = 0;
+  int32_t after = 0;
+  b.mParams->GetNumberOfChanges(&before);
+  b.mAutomation.mCalls.clear();
+  EXPECT_EQ(b.SetChunk(kChunkId, saved, 88), AAX_SUCCESS);
+  b.mParams->GetNumberOfChanges(&after);
+  // One for the restore, one for each host parameter the host's answers updated.
+  EXPECT_EQ(after, before + 1 + 11);
+  EXPECT_EQ(b.mAutomation.mCalls.size(), 11u);
+  EXPECT_EQ(b.mAutomation.mCalls[3], "set 4 0.750000");
+  EXPECT_EQ(b.mAutomation.mCalls[7], "set 8 1.000000");
+  double value = 0;
+  b.mParams->GetParameterNormalizedValue("4", &value);
+  EXPECT_DOUBLE_EQ(value, 0.75);
+  b.CompareChunk(kChunkId, saved, &equal);
+  EXPECT_TRUE(equal);
+  EXPECT_EQ(b.GetChunk(kChunkId, &r), saved);
+
+  // A foreign ID, a short chunk and impossible sizes are refused and change nothing.
+  HostInstance c;
+  ASSERT_TRUE(c.Create(mDescription, true));
+  std::vector<unsigned char> fresh = c.GetChunk(kChunkId, &r);
+  struct Refused
+  {
+    AAX_CTypeID mId;
+    std::vector<unsigned char> mData;
+    int32_t mSize;
+    AAX_Result mResult;
+  };
+  const Refused refused[] = {
+      {AAX_FourCC("abcd"), saved, 88, AAX_ERROR_INVALID_CHUNK_ID},
+      {kChunkId, std::vector<unsigned char>(saved.begin(), saved.begin() + 40), 40, AAX_ERROR_INVALID_ARGUMENT},
+      {kChunkId, saved, -1, AAX_ERROR_INVALID_ARGUMENT},
+      {kChunkId, saved, (1 << 20) + 1, AAX_ERROR_INVALID_ARGUMENT},
+  };
+  for (const Refused& x : refused)
+  {
+    SCOPED_TRACE(x.mSize);
+    c.mParams->GetNumberOfChanges(&before);
+    EXPECT_EQ(c.SetChunk(x.mId, x.mData, x.mSize), x.mResult);
+    c.mParams->GetNumberOfChanges(&after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(c.GetChunk(kChunkId, &r), fresh);
+  }
+  // The comparison reads no further than the chunk's own size.
+  c.CompareChunk(kChunkId, std::vector<unsigned char>(fresh.begin(), fresh.begin() + 80), &equal);
+  EXPECT_FALSE(equal);
+}
+
+// The same settings through the AAX and the VST3 module give the same audio.
+TEST_F(AAXModuleTest, RendersAsTheVst3ModuleDoesOnBothComponents)
+{
+  vst3host::Vst3Module vst3;
+  std::string error;
+  ASSERT_TRUE(vst3.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+
+  const int frames = 48000 / 2;
+  std::vector<float> left = TestSignal(frames, 1);
+  std::vector<float> right = TestSignal(frames, 2);
+
+  for (int channels : {2, 1})
+  {
+    SCOPED_TRACE(channels);
+    HostInstance aax;
+    ASSERT_TRUE(aax.Create(mDescription, true, 48000.0f));
+    aax.mParams->UpdateParameterNormalizedValue("1", 0.2, AAX_eUpdateSource_Parameter);
+    aax.mParams->UpdateParameterNormalizedValue("8", 1.0, AAX_eUpdateSource_Parameter);
+    aax.mParams->UpdateParameterNormalizedValue("11", 0.7, AAX_eUpdateSource_Parameter);
+    AAX_Result r = -1;
+    std::vector<unsigned char> state = aax.GetChunk(kChunkId, &r);
+    // Every parameter's handler runs after the set-up, as in the VST3 host below.
+    ASSERT_EQ(aax.SetChunk(kChunkId, state, 88), AAX_SUCCESS);
+    int32_t stem = channels == 2 ? AAX_eStemFormat_Stereo : AAX_eStemFormat_Mono;
+    const ComponentRecord* component = mDescription.ComponentWithInputStem(stem);
+    ASSERT_NE(component, nullptr);
+    Rendered a = RenderAAX(aax, *component, stem, channels, left, right, 512);
+
+    vst3host::EffectHost host;
+    ASSERT_TRUE(host.Open(vst3.Factory(), u"AAX comparison", error)) << error;
+    ASSERT_TRUE(host.SetChannels(channels, error)) << error;
+    ASSERT_TRUE(host.Start(48000.0, 512, false, error)) << error;
+    std::vector<unsigned char> vst3State = state;
+    vst3State.resize(92, 0);
+    ASSERT_TRUE(host.SetState(vst3State, error)) << error;
+    Rendered v;
+    v.mLeft.resize(left.size());
+    v.mRight.resize(right.size());
+    for (int offset = 0; offset < frames; offset += 512)
+    {
+      int n = std::min(512, frames - offset);
+      std::vector<float> inL(left.begin() + offset, left.begin() + offset + n);
+      std::vector<float> inR(right.begin() + offset, right.begin() + offset + n);
+      std::vector<float> outL(static_cast<std::size_t>(n));
+      std::vector<float> outR(static_cast<std::size_t>(n));
+      void* ins[2] = {inL.data(), inR.data()};
+      void* outs[2] = {outL.data(), outR.data()};
+      ::testing::internal::CaptureStdout();
+      ASSERT_TRUE(host.Process(ins, outs, n, nullptr));
+      ::testing::internal::GetCapturedStdout();
+      std::copy(outL.begin(), outL.end(), v.mLeft.begin() + offset);
+      if (channels == 2)
+        std::copy(outR.begin(), outR.end(), v.mRight.begin() + offset);
+    }
+    host.Stop();
+    host.Close();
+
+    double energy = 0;
+    for (int i = 0; i < frames; ++i)
+    {
+      ASSERT_EQ(a.mLeft[static_cast<std::size_t>(i)], v.mLeft[static_cast<std::size_t>(i)]) << i;
+      ASSERT_EQ(a.mRight[static_cast<std::size_t>(i)], v.mRight[static_cast<std::size_t>(i)]) << i;
+      energy += a.mLeft[static_cast<std::size_t>(i)] * a.mLeft[static_cast<std::size_t>(i)];
+    }
+    // A reverb tail, not silence or the dry signal alone.
+    EXPECT_GT(energy, 1.0);
+    EXPECT_NE(a.mLeft[10000], 0.0f);
+  }
+}
+
+TEST_F(AAXModuleTest, MasterBypassPassesTheInputThrough)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  instance.mParams->UpdateParameterNormalizedValue("MasterBypassID", 1.0, AAX_eUpdateSource_Parameter);
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  std::vector<float> left = TestSignal(3000, 3);
+  std::vector<float> right = TestSignal(3000, 4);
+  // One call longer than the ports' 1024 frames of scratch.
+  Rendered out = RenderAAX(instance, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 3000);
+  EXPECT_EQ(out.mLeft, left);
+  EXPECT_EQ(out.mRight, right);
+}
+
+TEST_F(AAXModuleTest, EditorObjectReportsItsSizeOpensResizesAndCloses)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  AAX_IEffectGUI* gui = mDescription.GuiProc()();
+  ASSERT_NE(gui, nullptr);
+  EXPECT_EQ(gui->Initialize(instance.mParams, &instance.mController), AAX_SUCCESS);
+  AAX_Point size;
+  EXPECT_EQ(gui->GetViewSize(&size), AAX_SUCCESS);
+  EXPECT_EQ(size.vert, 465.0f);
+  EXPECT_EQ(size.horz, 630.0f);
+
+  HostViewContainer container;
+  int native = 0;
+  container.mNative = &native;
+  EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_EQ(gui->Release(), 0u);
+
+  // The plug-in's editor outlives the GUI object: a new one finds it again.
+  AAX_IEffectGUI* again = mDescription.GuiProc()();
+  ASSERT_NE(again, nullptr);
+  again->Initialize(instance.mParams, &instance.mController);
+  AAX_Point second;
+  again->GetViewSize(&second);
+  EXPECT_EQ(second.horz, 630.0f);
+  again->Release();
+}
+
+} // namespace

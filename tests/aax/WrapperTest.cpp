@@ -1,0 +1,395 @@
+// The AAX wrapper inside the test process: the plug-in object through its
+// effect-parameters face, the editor object on the headless editor, the
+// description entry with other texts, and the cases a loaded module hides.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "aax/AAXDescription.h"
+#include "aax/AAX_CEffectGUI_IFX.h"
+#include "aax/IFxAAX.h"
+#include "graphics/IControl.h"
+#include "graphics/IGraphics.h"
+#include "plugin/TarvikHalvane.h"
+#include "tests/aax/AAXTestHost.h"
+
+using namespace aaxhost;
+
+namespace {
+
+// A plug-in whose effect has no inputs, for what the constructor makes of it.
+class OutputOnlyPlug final : public IFxAAX
+{
+public:
+  OutputOnlyPlug() : IFxAAX(IFxInstanceInfo{}, 0, "0-2", 0, "Tone", "", "Maker", 0x10000, 1, 2, 3, false, false, true) {}
+};
+
+// One instance created and initialised in-process as a host would.
+struct Fixture
+{
+  Fixture(bool initialize = true)
+  {
+    ::testing::internal::CaptureStdout();
+    GetEffectDescriptions(&mDescription);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(mInstance.Create(mDescription, initialize));
+    mPlug = dynamic_cast<TarvikHalvane*>(mInstance.mParams);
+  }
+  void Render(int32_t stem, float** in, float** out, int32_t frames)
+  {
+    ::testing::internal::CaptureStdout();
+    mInstance.Render(*mDescription.ComponentWithInputStem(stem), stem, in, out, frames);
+    mPrinted = ::testing::internal::GetCapturedStdout();
+  }
+  RecordingCollection mDescription;
+  HostInstance mInstance;
+  TarvikHalvane* mPlug = nullptr;
+  std::string mPrinted;
+};
+
+TEST(AAXDescription, DescribesEachChannelConfigurationOfTheText)
+{
+  struct Case
+  {
+    const char* mChannelIO;
+    std::string mPrinted;
+    std::vector<std::vector<uint32_t>> mComponents;  // input stem, output stem, native id, AudioSuite id
+  };
+  const uint32_t efn1 = AAX_FourCC("EFN1"), efn2 = AAX_FourCC("EFN2");
+  const uint32_t efa1 = AAX_FourCC("EFA1"), efa2 = AAX_FourCC("EFA2");
+  const uint32_t none = 0xFF9C0000;
+  const Case cases[] = {
+      {"1-1 2-2", "***** inputs 1 *****\n***** inputs 2 *****\n", {{1, 1, efn1, efa1}, {0x10002, 0x10002, efn2, efa2}}},
+      {"0-2", "***** inputs 1 *****\n", {{1, 0x10002, efn1, efa1}}},
+      {"2-0", "***** inputs 2 *****\n", {{0x10002, none, efn1, efa1}}},
+      {"9-9", "***** inputs 9 *****\n", {{none, none, efn1, efa1}}},
+      {"x-y 2-2", "***** inputs 2 *****\n", {{0x10002, 0x10002, efn1, efa1}}},
+      // The identifier tables have two entries: a third configuration is not described.
+      {"1-1 2-2 6-6", "***** inputs 1 *****\n***** inputs 2 *****\n", {{1, 1, efn1, efa1}, {0x10002, 0x10002, efn2, efa2}}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mChannelIO);
+    AAX_SIFxEffectTexts texts = PluginEffectTexts();
+    texts.mChannelIO = c.mChannelIO;
+    RecordingCollection collection;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(DescribeEffect(&collection, texts), AAX_SUCCESS);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.mPrinted);
+    ASSERT_EQ(collection.mComponents.size(), c.mComponents.size());
+    for (std::size_t k = 0; k < c.mComponents.size(); ++k)
+    {
+      const ComponentRecord& got = *collection.mComponents[k];
+      EXPECT_EQ(static_cast<uint32_t>(got.mProperties.at(51)), c.mComponents[k][0]);
+      EXPECT_EQ(static_cast<uint32_t>(got.mProperties.at(52)), c.mComponents[k][1]);
+      EXPECT_EQ(static_cast<uint32_t>(got.mProperties.at(13)), c.mComponents[k][2]);
+      EXPECT_EQ(static_cast<uint32_t>(got.mProperties.at(14)), c.mComponents[k][3]);
+    }
+  }
+}
+
+TEST(AAXDescription, StemFormatsByChannelCount)
+{
+  const std::pair<int, uint32_t> cases[] = {{1, 0x1},       {2, 0x10002},     {3, 0x20003},     {4, 0x40004},
+                                            {5, 0x50005},   {6, 0x60006},     {7, 0x80007},     {8, 0xC0008},
+                                            {0, 0xFF9C0000}, {-1, 0xFF9C0000}, {9, 0xFF9C0000}};
+  for (auto [channels, stem] : cases)
+    EXPECT_EQ(static_cast<uint32_t>(StemFormatForChannelCount(channels)), stem) << channels;
+}
+
+TEST(AAXDescription, FailuresKeepTheEffectOutButStillNameTheMaker)
+{
+  {
+    RecordingCollection collection;
+    collection.mFailing = {"AddName"};
+    ::testing::internal::CaptureStdout();
+    EXPECT_NE(GetEffectDescriptions(&collection), AAX_SUCCESS);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(collection.mEffectId.empty());
+    EXPECT_EQ(collection.mManufacturers, std::vector<std::string>{"Tarvik"});
+    EXPECT_EQ(collection.mPackageVersion, 0x10104u);
+  }
+  {
+    RecordingCollection collection;
+    collection.mNoDescriptor = true;
+    EXPECT_EQ(GetEffectDescriptions(&collection), AAX_ERROR_NULL_OBJECT);
+    EXPECT_EQ(collection.mCalls, std::vector<std::string>{"NewDescriptor"});
+  }
+  {
+    // A names text ends at its first empty line.
+    AAX_SIFxEffectTexts texts = PluginEffectTexts();
+    texts.mNames = "First\n\nSecond\n";
+    RecordingCollection collection;
+    ::testing::internal::CaptureStdout();
+    DescribeEffect(&collection, texts);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(collection.mNames, std::vector<std::string>{"First"});
+  }
+}
+
+TEST(AAXDescription, ComponentDefaultsAddNoAudioSuiteIdAndPlaceholderFields)
+{
+  RecordingCollection collection;
+  AAX_IEffectDescriptor* effect = collection.NewDescriptor();
+  AAX_SIFxDescribeRecord record;
+  record.mHostGui = true;
+  EXPECT_EQ(AAX_CIFxParameters::DescribeComponent(effect, record), AAX_SUCCESS);
+  const ComponentRecord& c = *collection.mComponents.at(0);
+  EXPECT_EQ(c.mProperties.count(14), 0u);
+  EXPECT_EQ(c.mProperties.at(151), 1);
+  EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(13)), AAX_FourCC("none"));
+  EXPECT_EQ(c.mFields.at(2), "7 private 4 0");
+}
+
+TEST(AAXTaper, FollowsTheParameterCurveWithoutSteps)
+{
+  AAX_CIFxTaperDelegate<double> linear(1.0, 50.0, 1.0);
+  EXPECT_DOUBLE_EQ(linear.NormalizedToReal(0.5), 25.5);
+  EXPECT_EQ(linear.RealToNormalized(60.0), 1.0);
+  EXPECT_EQ(linear.RealToNormalized(0.0), 0.0);
+  EXPECT_EQ(linear.ConstrainRealValue(-3.0), 1.0);
+  AAX_CIFxTaperDelegate<double> curved(0.0, 100.0, 2.0);
+  EXPECT_DOUBLE_EQ(curved.NormalizedToReal(0.5), 25.0);
+  EXPECT_DOUBLE_EQ(curved.RealToNormalized(25.0), 0.5);
+  std::unique_ptr<AAX_ITaperDelegate<double>> copy(curved.Clone());
+  EXPECT_EQ(copy->GetMinimumValue(), 0.0);
+  EXPECT_EQ(copy->GetMaximumValue(), 100.0);
+  EXPECT_DOUBLE_EQ(copy->NormalizedToReal(0.5), 25.0);
+}
+
+TEST(AAXObject, ConstructsForTheProToolsHostWithOneKiloframeOfScratch)
+{
+  Fixture f(false);
+  ASSERT_NE(f.mPlug, nullptr);
+  EXPECT_EQ(f.mPlug->GetWrapperKind(), kWrapperAAX);
+  EXPECT_EQ(f.mPlug->GetHostId(), kHostIdProTools);
+  EXPECT_EQ(f.mPlug->BlockSize(), 1024);
+  EXPECT_NE(f.mPlug->LatencyRing(), nullptr);
+  AAX_CString bypass;
+  f.mInstance.mParams->GetMasterBypassParameter(&bypass);
+  EXPECT_EQ(bypass, "");
+
+  auto* tone = new OutputOnlyPlug();
+  EXPECT_EQ(tone->LatencyRing(), nullptr);
+  EXPECT_EQ(tone->NOutChannels(), 2);
+  EXPECT_EQ(static_cast<AAX_IEffectParameters*>(tone)->Release(), 0u);
+}
+
+TEST(AAXObject, ReportsEditorGesturesUnderTheParameterIds)
+{
+  Fixture f;
+  f.mPlug->BeginInformHostOfParamChange(0);
+  f.mPlug->InformHostOfParamChange(0, 0.25);
+  f.mPlug->EndInformHostOfParamChange(0);
+  f.mPlug->BeginInformHostOfParamChange(-1);
+  f.mPlug->InformHostOfParamChange(11, 0.5);
+  f.mPlug->EndInformHostOfParamChange(12);
+  const std::vector<std::string> expected = {"touch 1", "set 1 0.250000", "release 1"};
+  EXPECT_EQ(f.mInstance.mAutomation.mCalls, expected);
+  EXPECT_FALSE(f.mPlug->EmitMidiEvent(nullptr));
+}
+
+TEST(AAXRender, MonoComponentFeedsSilenceToTheSecondPortAndPrintsThePortCount)
+{
+  Fixture f;
+  std::vector<float> in(256, 0.25f), other(256, 0.9f), out(256, 7.0f), dropped(256, 7.0f);
+  float* ins[2] = {in.data(), other.data()};
+  float* outs[2] = {out.data(), dropped.data()};
+  f.Render(AAX_eStemFormat_Mono, ins, outs, 256);
+  EXPECT_EQ(f.mPrinted.rfind("attach input buffers: 0 - 2\n", 0), 0u) << f.mPrinted;
+  EXPECT_EQ(dropped, std::vector<float>(256, 7.0f));
+
+  Fixture g;
+  std::vector<float> zeros(256, 0.0f), out2(256), right2(256);
+  float* ins2[2] = {in.data(), zeros.data()};
+  float* outs2[2] = {out2.data(), right2.data()};
+  g.Render(AAX_eStemFormat_Stereo, ins2, outs2, 256);
+  EXPECT_EQ(out, out2);
+}
+
+TEST(AAXRender, BeforeInitialisationTheOutputIsSilence)
+{
+  Fixture f(false);
+  std::vector<float> in(300, 0.5f), outL(300, 7.0f), outR(300, 7.0f);
+  float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {outL.data(), outR.data()};
+  f.Render(AAX_eStemFormat_Stereo, ins, outs, 300);
+  EXPECT_EQ(outL, std::vector<float>(300, 0.0f));
+  EXPECT_EQ(outR, std::vector<float>(300, 0.0f));
+}
+
+TEST(AAXTransport, AnswersFromTheLatestRenderAndIdlesBeforeIt)
+{
+  Fixture f;
+  ITransportInfo idle;
+  f.mPlug->ReadTransport(&idle);
+  EXPECT_EQ(idle.tempo, 120.0);
+  EXPECT_FALSE(idle.running);
+  EXPECT_EQ(idle.numerator, 4);
+  EXPECT_EQ(idle.denominator, 4);
+  EXPECT_EQ(idle.ppqPos, 0.0);
+  EXPECT_EQ(f.mPlug->HostTempo(), 120.0);
+  EXPECT_EQ(f.mPlug->HostSamplePosition(), 0);
+
+  HostTransport& t = f.mInstance.mTransport;
+  t.mTicks = 2 * 960000;
+  t.mLooping = true;
+  t.mLoopStart = 0;
+  t.mLoopEnd = 4 * 960000;
+  t.mLocation = (int64_t{1} << 32) + 4800;
+  std::vector<float> buffer(64, 0.0f);
+  float* io[2] = {buffer.data(), buffer.data()};
+  f.Render(AAX_eStemFormat_Stereo, io, io, 64);
+
+  ITransportInfo info;
+  info.barStartPpq = -5.0;
+  f.mPlug->ReadTransport(&info);
+  EXPECT_EQ(info.tempo, 96.0);
+  EXPECT_TRUE(info.running);
+  EXPECT_EQ(info.numerator, 3);
+  EXPECT_EQ(info.denominator, 8);
+  EXPECT_EQ(info.ppqPos, 2.0);
+  EXPECT_EQ(info.samplePos, static_cast<double>((int64_t{1} << 32) + 4800));
+  EXPECT_TRUE(info.loopEnabled);
+  EXPECT_EQ(info.cycleStartPpq, 0.0);
+  EXPECT_EQ(info.cycleEndPpq, 4.0);
+  EXPECT_EQ(info.barStartPpq, -5.0);
+  EXPECT_EQ(f.mPlug->HostSamplePosition(), 4800);
+  int num = 0, den = 0;
+  f.mPlug->HostTimeSignature(&num, &den);
+  EXPECT_EQ(num, 3);
+  EXPECT_EQ(den, 8);
+
+  f.mPlug->ChangeLatency(32);
+  EXPECT_EQ(f.mInstance.mController.mLatencies, std::vector<int32_t>{32});
+  EXPECT_EQ(f.mPlug->Latency(), 32);
+}
+
+// The editor object on the plug-in's headless editor, with a host container.
+struct EditorFixture : Fixture
+{
+  EditorFixture()
+  {
+    mGui = static_cast<AAX_CEffectGUI_IFX*>(NewEffectGUI());
+    mGui->Initialize(mInstance.mParams, &mInstance.mController);
+    mContainer.mNative = &mNative;
+    mEditor = mPlug->GetGraphics();
+  }
+  ~EditorFixture() { mGui->Release(); }
+  // Presses the middle of the control bound to paramIdx.
+  void PressParam(int paramIdx, const IMouseKeys& keys)
+  {
+    for (int i = 0; i < mEditor->NControls(); ++i)
+    {
+      IControl* c = mEditor->GetControl(i);
+      if (c->mBoundParam != paramIdx)
+        continue;
+      int x = (c->mHitBounds.mLeft + c->mHitBounds.mRight) / 2;
+      int y = (c->mHitBounds.mTop + c->mHitBounds.mBottom) / 2;
+      mEditor->DispatchPress(x, y, &keys);
+      mEditor->DispatchRelease(x, y, &keys);
+      return;
+    }
+    ADD_FAILURE() << "no control for " << paramIdx;
+  }
+  AAX_CEffectGUI_IFX* mGui = nullptr;
+  HostViewContainer mContainer;
+  int mNative = 0;
+  IGraphics* mEditor = nullptr;
+};
+
+TEST(AAXEditor, OpensInTheHostContainerAndForgetsItWhenTakenAway)
+{
+  EditorFixture f;
+  ASSERT_EQ(f.mGui->PluginEditor(), f.mEditor);
+  EXPECT_EQ(f.mEditor->GetPlatformView(), nullptr);
+  f.mGui->SetViewContainer(&f.mContainer);
+  EXPECT_NE(f.mEditor->GetPlatformView(), nullptr);
+  EXPECT_EQ(f.mEditor->mHostViewContainer, &f.mContainer);
+
+  f.mGui->SetViewContainer(nullptr);
+  EXPECT_EQ(f.mEditor->GetPlatformView(), nullptr);
+  EXPECT_EQ(f.mEditor->mHostViewContainer, nullptr);
+  // Nothing calls the container the host took away.
+  f.PressParam(kDryWet, IMouseKeys{true, false, false, false, false});
+  f.mEditor->ResizeEditor(640, 470);
+  EXPECT_TRUE(f.mContainer.mCalls.empty());
+
+  HostViewContainer second;
+  int otherNative = 0;
+  second.mNative = &otherNative;
+  f.mGui->SetViewContainer(&second);
+  EXPECT_EQ(f.mEditor->mHostViewContainer, &second);
+  EXPECT_NE(f.mEditor->GetPlatformView(), nullptr);
+  f.mEditor->ResizeEditor(700, 500);
+  EXPECT_EQ(second.mCalls, std::vector<std::string>{"size 700 x 500"});
+  f.mGui->SetViewContainer(nullptr);
+
+  // Without a native view nothing opens.
+  HostViewContainer empty;
+  f.mGui->SetViewContainer(&empty);
+  EXPECT_EQ(f.mEditor->GetPlatformView(), nullptr);
+  EXPECT_EQ(f.mEditor->mHostViewContainer, nullptr);
+}
+
+TEST(AAXEditor, PressesOnParametersGoToTheHostContainerFirst)
+{
+  struct Case
+  {
+    IMouseKeys mKeys;
+    uint32_t mHostModifiers;
+    AAX_Result mHostAnswer;
+    std::string mContainerCall;
+    bool mGesture;
+  };
+  const Case cases[] = {
+      {{true, false, false, false, false}, 0, 1, "mouse-down 11 0", true},
+      {{true, false, true, true, true}, 0, 1, "mouse-down 11 13", true},
+      // The host's own modifiers come first; a right press reaches no menu of ours.
+      {{false, true, false, false, false}, 2, 1, "mouse-down 11 18", true},
+      // The host took the click: no gesture.
+      {{true, false, false, false, false}, 0, 0, "mouse-down 11 0", false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mContainerCall + " answer " + std::to_string(c.mHostAnswer));
+    EditorFixture f;
+    f.mGui->SetViewContainer(&f.mContainer);
+    f.mContainer.mHostModifiers = c.mHostModifiers;
+    f.mContainer.mMouseDownAnswer = c.mHostAnswer;
+    f.mInstance.mAutomation.mCalls.clear();
+    f.PressParam(kDryWet, c.mKeys);
+    EXPECT_EQ(f.mContainer.mCalls, std::vector<std::string>{c.mContainerCall});
+    const std::vector<std::string>& calls = f.mInstance.mAutomation.mCalls;
+    if (c.mGesture)
+    {
+      ASSERT_GE(calls.size(), 2u);
+      EXPECT_EQ(calls.front(), "touch 11");
+      EXPECT_EQ(calls.back(), "release 11");
+    }
+    else
+    {
+      EXPECT_TRUE(calls.empty());
+    }
+    f.mGui->SetViewContainer(nullptr);
+  }
+}
+
+#if defined(_WIN32)
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
+
+TEST(AAXModuleEntry, DllMainKeepsTheInstanceForEveryReason)
+{
+  HINSTANCE self = GetModuleHandleA(nullptr);
+  for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
+  {
+    gPluginInstance = nullptr;
+    EXPECT_TRUE(DllMain(self, reason, nullptr));
+    EXPECT_EQ(gPluginInstance, self);
+  }
+}
+#endif
+
+} // namespace
