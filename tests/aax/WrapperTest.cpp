@@ -15,6 +15,12 @@
 #include "plugin/TarvikHalvane.h"
 #include "tests/aax/AAXTestHost.h"
 
+#if defined(_WIN32)
+#include "win/VST3ModuleEntry.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
+#endif
+
 using namespace aaxhost;
 
 namespace {
@@ -378,8 +384,6 @@ TEST(AAXEditor, PressesOnParametersGoToTheHostContainerFirst)
 }
 
 #if defined(_WIN32)
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
-
 TEST(AAXModuleEntry, DllMainKeepsTheInstanceForEveryReason)
 {
   HINSTANCE self = GetModuleHandleA(nullptr);
