@@ -53,7 +53,6 @@ public:
   // Largest chunk SetChunk takes; the plug-in's own is 8 bytes a parameter.
   static constexpr int32_t kMaxChunkSize = 1 << 20;
 
-  const std::string& ParamIdAt(int paramIdx) const { return *mParamIdList[static_cast<std::size_t>(paramIdx)]; }
   int ParamIdCount() const { return static_cast<int>(mParamIdList.size()); }
 
 private:

@@ -117,16 +117,17 @@ AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
     return AAX_ERROR_INVALID_ARGUMENT;
   IStateBlob blob;
   blob.AppendBytes(chunk->fData, chunk->fSize);
+  // The reader sets what it could read of a short chunk, so one it would
+  // refuse is refused here, before anything changes.
+  if (CurrentStateLength(&blob, 0) < 0)
+    return AAX_ERROR_INVALID_ARGUMENT;
+  UnserializeCurrentState(&blob, 0);
+  // Outside the plug-in mutex: the host may answer each value at once.
+  for (int i = 0; i < NParams(); ++i)
+    if (const char* id = ParamId(i))
+      SetParameterNormalizedValue(id, GetParam(i)->NormalizedValue());
   {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    // The reader sets what it could read of a short chunk, so one it would
-    // refuse is refused here, before anything changes.
-    if (CurrentStateLength(&blob, 0) < 0)
-      return AAX_ERROR_INVALID_ARGUMENT;
-    UnserializeCurrentState(&blob, 0);
-    for (int i = 0; i < NParams(); ++i)
-      if (const char* id = ParamId(i))
-        SetParameterNormalizedValue(id, GetParam(i)->NormalizedValue());
     RefreshParamControls();
   }
   ++mNumPlugInChanges;

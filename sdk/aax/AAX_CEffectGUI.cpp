@@ -1,24 +1,9 @@
 #include "sdk/aax/AAX_CEffectGUI.h"
 
-#include "sdk/aax/AAX_Exports.h"
-
-AAX_CEffectGUI::AAX_CEffectGUI() { AAX_CountObject(1); }
-
 AAX_CEffectGUI::~AAX_CEffectGUI()
 {
-  AAX_CountObject(-1);
   if (mEffectParameters)
     mEffectParameters->Release();
-}
-
-uint32_t AAX_CEffectGUI::AddRef() { return ++mRefCount; }
-
-uint32_t AAX_CEffectGUI::Release()
-{
-  uint32_t left = --mRefCount;
-  if (left == 0)
-    delete this;
-  return left;
 }
 
 AAX_Result AAX_CEffectGUI::Initialize(AAX_IEffectParameters* effectParameters, AAX_IController* controller)

@@ -18,16 +18,10 @@ public:
   virtual AAX_Result ParameterUpdated(AAX_CParamID paramID) = 0;
 };
 
-class AAX_CEffectGUI : public AAX_IEffectGUI
+class AAX_CEffectGUI : public AAX_CUnknown<AAX_IEffectGUI>
 {
 public:
-  AAX_CEffectGUI();
-  AAX_CEffectGUI(const AAX_CEffectGUI&) = delete;
-  AAX_CEffectGUI& operator=(const AAX_CEffectGUI&) = delete;
   ~AAX_CEffectGUI() override;
-
-  uint32_t AddRef() override;
-  uint32_t Release() override;
 
   // Keeps the effect-parameters object (one reference) and the controller,
   // then CreateViewContents.
@@ -55,5 +49,4 @@ private:
   AAX_IEffectParameters* mEffectParameters = nullptr;
   AAX_IController* mController = nullptr;
   AAX_IViewContainer* mViewContainer = nullptr;
-  std::atomic<uint32_t> mRefCount{1};
 };

@@ -2,21 +2,7 @@
 
 #include <cstring>
 
-#include "sdk/aax/AAX_Exports.h"
-
-AAX_CEffectParameters::AAX_CEffectParameters() { AAX_CountObject(1); }
-
-AAX_CEffectParameters::~AAX_CEffectParameters() { AAX_CountObject(-1); }
-
-uint32_t AAX_CEffectParameters::AddRef() { return ++mRefCount; }
-
-uint32_t AAX_CEffectParameters::Release()
-{
-  uint32_t left = --mRefCount;
-  if (left == 0)
-    delete this;
-  return left;
-}
+AAX_CEffectParameters::~AAX_CEffectParameters() = default;
 
 AAX_Result AAX_CEffectParameters::Initialize(AAX_IController* controller, AAX_ITransport* transport,
                                              AAX_IAutomationDelegate* automation)

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "sdk/aax/AAX_CParameter.h"
+#include "sdk/aax/AAX_CUnknown.h"
 
 class AAX_IEffectParameters : public AAX_IACFUnknown
 {
@@ -40,16 +41,10 @@ public:
   virtual AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) = 0;
 };
 
-class AAX_CEffectParameters : public AAX_IEffectParameters
+class AAX_CEffectParameters : public AAX_CUnknown<AAX_IEffectParameters>
 {
 public:
-  AAX_CEffectParameters();
-  AAX_CEffectParameters(const AAX_CEffectParameters&) = delete;
-  AAX_CEffectParameters& operator=(const AAX_CEffectParameters&) = delete;
   ~AAX_CEffectParameters() override;
-
-  uint32_t AddRef() override;
-  uint32_t Release() override;
 
   // Keeps the host's objects, then runs EffectInit.
   AAX_Result Initialize(AAX_IController* controller, AAX_ITransport* transport,
@@ -98,8 +93,6 @@ protected:
   AAX_ITransport* mTransport = nullptr;
   AAX_IAutomationDelegate* mAutomationDelegate = nullptr;
 
-private:
-  std::atomic<uint32_t> mRefCount{1};
 };
 
 inline constexpr const char* kAAX_MasterBypassID = "MasterBypassID";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,25 @@ TEST(AAXEditor, PressesOnParametersGoToTheHostContainerFirst)
     }
     f.mGui->SetViewContainer(nullptr);
   }
+}
+
+TEST(AAXEditor, ControlsFollowARestoredChunk)
+{
+  EditorFixture f;
+  AAX_Result r = -1;
+  std::vector<unsigned char> chunk = f.mInstance.GetChunk(AAX_FourCC("Tkhv"), &r);
+  ASSERT_EQ(chunk.size(), 88u);
+  const double wet = 80.0;
+  std::memcpy(chunk.data() + kDryWet * 8, &wet, 8);
+  ASSERT_EQ(f.mInstance.SetChunk(AAX_FourCC("Tkhv"), chunk, 88), AAX_SUCCESS);
+  int bound = 0;
+  for (int i = 0; i < f.mEditor->NControls(); ++i)
+    if (f.mEditor->GetControl(i)->mBoundParam == kDryWet)
+    {
+      ++bound;
+      EXPECT_DOUBLE_EQ(f.mEditor->GetControl(i)->GetValue(), 0.8);
+    }
+  EXPECT_GT(bound, 0);
 }
 
 #if defined(_WIN32)
