@@ -364,21 +364,22 @@ TEST_F(AAXModuleTest, RendersAsTheVst3ModuleDoesOnBothComponents)
     int32_t stem = channels == 2 ? AAX_eStemFormat_Stereo : AAX_eStemFormat_Mono;
     const ComponentRecord* component = mDescription.ComponentWithInputStem(stem);
     ASSERT_NE(component, nullptr);
-    Rendered a = RenderAAX(aax, *component, stem, channels, left, right, 512);
+    // Host calls of 4096 frames run in the ports' slices of 1024, the VST3 host's block size.
+    Rendered a = RenderAAX(aax, *component, stem, channels, left, right, 4096);
 
     vst3host::EffectHost host;
     ASSERT_TRUE(host.Open(vst3.Factory(), u"AAX comparison", error)) << error;
     ASSERT_TRUE(host.SetChannels(channels, error)) << error;
-    ASSERT_TRUE(host.Start(48000.0, 512, false, error)) << error;
+    ASSERT_TRUE(host.Start(48000.0, 1024, false, error)) << error;
     std::vector<unsigned char> vst3State = state;
     vst3State.resize(92, 0);
     ASSERT_TRUE(host.SetState(vst3State, error)) << error;
     Rendered v;
     v.mLeft.resize(left.size());
     v.mRight.resize(right.size());
-    for (int offset = 0; offset < frames; offset += 512)
+    for (int offset = 0; offset < frames; offset += 1024)
     {
-      int n = std::min(512, frames - offset);
+      int n = std::min(1024, frames - offset);
       std::vector<float> inL(left.begin() + offset, left.begin() + offset + n);
       std::vector<float> inR(right.begin() + offset, right.begin() + offset + n);
       std::vector<float> outL(static_cast<std::size_t>(n));

@@ -216,6 +216,49 @@ TEST(AAXRender, MonoComponentFeedsSilenceToTheSecondPortAndPrintsThePortCount)
   EXPECT_EQ(out, out2);
 }
 
+TEST(AAXRender, OneCallRendersEveryContextThatHoldsAnInstance)
+{
+  Fixture a;
+  Fixture b;
+  a.mInstance.mController.mInputStem = a.mInstance.mController.mOutputStem = AAX_eStemFormat_Stereo;
+  b.mInstance.mController.mInputStem = b.mInstance.mController.mOutputStem = AAX_eStemFormat_Stereo;
+  std::vector<float> in(128, 0.5f), outA(128, 7.0f), outB(128, 7.0f), outEmpty(128, 7.0f);
+  float* ins[2] = {in.data(), in.data()};
+  float* outsA[2] = {outA.data(), outA.data()};
+  float* outsB[2] = {outB.data(), outB.data()};
+  float* outsEmpty[2] = {outEmpty.data(), outEmpty.data()};
+  int32_t frames = 128;
+
+  struct Context
+  {
+    AAX_SIFxContextFields mFields{};
+    uint64_t mInstance = 0;
+  };
+  Context contexts[3];
+  a.mInstance.mParams->ResetFieldData(kAAX_FieldInstance, &contexts[0].mInstance, 8);
+  b.mInstance.mParams->ResetFieldData(kAAX_FieldInstance, &contexts[2].mInstance, 8);
+  float** outs[3] = {outsA, outsEmpty, outsB};
+  for (int k = 0; k < 3; ++k)
+  {
+    contexts[k].mFields.mInputChannels = ins;
+    contexts[k].mFields.mOutputChannels = outs[k];
+    contexts[k].mFields.mBufferLength = &frames;
+    contexts[k].mFields.mInstanceBlock = &contexts[k].mInstance;
+  }
+  void* pointers[4] = {&contexts[0].mFields, &contexts[1].mFields, nullptr, &contexts[2].mFields};
+  ::testing::internal::CaptureStdout();
+  AAX_CIFxParameters::RenderContexts(pointers, pointers + 4);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(outA, std::vector<float>(128, 7.0f));
+  EXPECT_EQ(outA, outB);
+  EXPECT_EQ(outEmpty, std::vector<float>(128, 7.0f));
+  std::size_t lines = 0;
+  for (std::size_t at = printed.find("attach input buffers"); at != std::string::npos;
+       at = printed.find("attach input buffers", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 2u);
+}
+
 TEST(AAXRender, BeforeInitialisationTheOutputIsSilence)
 {
   Fixture f(false);
