@@ -427,6 +427,38 @@ TEST(AAXEditor, PressesOnParametersGoToTheHostContainerFirst)
   }
 }
 
+TEST(AAXEditor, ReleasingTheGuiObjectLeavesTheEditorIntact)
+{
+  Fixture f;
+  IGraphics* editor = f.mPlug->GetGraphics();
+  const int controls = editor->NControls();
+  AAX_IEffectGUI* gui = NewEffectGUI();
+  gui->Initialize(f.mInstance.mParams, &f.mInstance.mController);
+  HostViewContainer container;
+  int native = 0;
+  container.mNative = &native;
+  gui->SetViewContainer(&container);
+  gui->SetViewContainer(nullptr);
+  EXPECT_EQ(gui->Release(), 0u);
+  EXPECT_EQ(f.mPlug->GetGraphics(), editor);
+  EXPECT_EQ(editor->NControls(), controls);
+  EXPECT_EQ(editor->mHostViewContainer, nullptr);
+
+  // Without an effect there is no editor: the size stays unwritten and nothing opens.
+  AAX_IEffectGUI* lone = NewEffectGUI();
+  lone->Initialize(nullptr, nullptr);
+  AAX_Point size;
+  size.vert = 1.0f;
+  size.horz = 2.0f;
+  EXPECT_EQ(lone->GetViewSize(&size), AAX_SUCCESS);
+  EXPECT_EQ(size.vert, 1.0f);
+  EXPECT_EQ(size.horz, 2.0f);
+  lone->SetViewContainer(&container);
+  EXPECT_TRUE(container.mCalls.empty());
+  lone->SetViewContainer(nullptr);
+  lone->Release();
+}
+
 TEST(AAXEditor, ControlsFollowARestoredChunk)
 {
   EditorFixture f;
