@@ -101,10 +101,11 @@ TEST_F(AAXModuleTest, RegistersOneReverbWithAMonoAndAStereoComponent)
   struct Expected
   {
     int32_t mStem;
-    const char* mNative;
-    const char* mAudioSuite;
+    AAX_CTypeID mNative;
+    AAX_CTypeID mAudioSuite;
   };
-  const Expected expected[] = {{0x1, "EFN1", "EFA1"}, {0x10002, "EFN2", "EFA2"}};
+  const Expected expected[] = {{0x1, AAX_FourCC("EFN1"), AAX_FourCC("EFA1")},
+                               {0x10002, AAX_FourCC("EFN2"), AAX_FourCC("EFA2")}};
   for (int k = 0; k < 2; ++k)
   {
     SCOPED_TRACE(k);
@@ -121,9 +122,8 @@ TEST_F(AAXModuleTest, RegistersOneReverbWithAMonoAndAStereoComponent)
     EXPECT_EQ(c.mProperties.at(60), 1);
     EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(11)), AAX_FourCC("Tkvr"));
     EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(12)), AAX_FourCC("Tkhv"));
-    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(13)), AAX_FourCC(*reinterpret_cast<const char(*)[5]>(e.mNative)));
-    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(14)),
-              AAX_FourCC(*reinterpret_cast<const char(*)[5]>(e.mAudioSuite)));
+    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(13)), e.mNative);
+    EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(14)), e.mAudioSuite);
     EXPECT_EQ(c.mProperties.count(151), 0u);
   }
 
