@@ -2,6 +2,7 @@
 // its audio is compared with the VST3 module's for the same settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -126,6 +127,9 @@ TEST_F(AAXModuleTest, RegistersOneReverbWithAMonoAndAStereoComponent)
     EXPECT_EQ(static_cast<uint32_t>(c.mProperties.at(14)), e.mAudioSuite);
     EXPECT_EQ(c.mProperties.count(151), 0u);
   }
+
+  // The render procedure goes without instance-initialisation or background procedures.
+  EXPECT_EQ(std::count(mDescription.mCalls.begin(), mDescription.mCalls.end(), "AddProcessProc_Native"), 2);
 
   uint64_t version = 0;
   EXPECT_EQ(mModule.mGetSDKVersion(&version), AAX_SUCCESS);

@@ -3,6 +3,7 @@
 // description entry with other texts, and the cases a loaded module hides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -108,13 +109,29 @@ TEST(AAXDescription, StemFormatsByChannelCount)
 
 TEST(AAXDescription, FailuresKeepTheEffectOutButStillNameTheMaker)
 {
+  struct Case
   {
+    const char* mFailing;
+    bool mFails;  // combined into the result, so the effect is not added
+  };
+  const Case cases[] = {
+      {"AddName", true},          {"AddCategory", true},          {"Field 8 private", true},
+      {"AddProperty 13", true},   {"AddProcessProc_Native", true}, {"AddComponent", true},
+      {"AddProcPtr 1", true},     {"AddEffect", true},            {"AddPackageName", false},
+      {"SetManufacturerName", false}, {"SetPackageVersion", false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mFailing);
     RecordingCollection collection;
-    collection.mFailing = {"AddName"};
+    collection.mFailing = {c.mFailing};
     ::testing::internal::CaptureStdout();
-    EXPECT_NE(GetEffectDescriptions(&collection), AAX_SUCCESS);
+    AAX_Result r = GetEffectDescriptions(&collection);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(collection.mEffectId.empty());
+    EXPECT_EQ(r != AAX_SUCCESS, c.mFails);
+    const bool addEffectCalled = std::find(collection.mCalls.begin(), collection.mCalls.end(),
+                                           "AddEffect com.Tarvik.aax.TarvikHalvane") != collection.mCalls.end();
+    EXPECT_EQ(addEffectCalled, !c.mFails || std::string(c.mFailing) == "AddEffect");
     EXPECT_EQ(collection.mManufacturers, std::vector<std::string>{"Tarvik"});
     EXPECT_EQ(collection.mPackageVersion, 0x10104u);
   }
