@@ -299,6 +299,9 @@ TEST(AAXTransport, AnswersFromTheLatestRenderAndIdlesBeforeIt)
   EXPECT_EQ(idle.ppqPos, 0.0);
   EXPECT_EQ(f.mPlug->HostTempo(), 120.0);
   EXPECT_EQ(f.mPlug->HostSamplePosition(), 0);
+  int idleNum = 0, idleDen = 0;
+  f.mPlug->HostTimeSignature(&idleNum, &idleDen);
+  EXPECT_EQ(idleNum * 100 + idleDen, 404);
 
   HostTransport& t = f.mInstance.mTransport;
   t.mTicks = 2 * 960000;
