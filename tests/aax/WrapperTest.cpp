@@ -301,7 +301,8 @@ TEST(AAXTransport, AnswersFromTheLatestRenderAndIdlesBeforeIt)
   EXPECT_EQ(f.mPlug->HostSamplePosition(), 0);
   int idleNum = 0, idleDen = 0;
   f.mPlug->HostTimeSignature(&idleNum, &idleDen);
-  EXPECT_EQ(idleNum * 100 + idleDen, 404);
+  EXPECT_EQ(idleNum, 4);
+  EXPECT_EQ(idleDen, 4);
 
   HostTransport& t = f.mInstance.mTransport;
   t.mTicks = 2 * 960000;
