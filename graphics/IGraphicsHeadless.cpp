@@ -192,6 +192,10 @@ LICE_IBitmap* IGraphicsHeadless::LoadPlatformImage(int id, const char* fileName)
   }
   if (!fileName || !fileName[0])
     return nullptr;
-  const std::string path = mResourceFolder.empty() ? fileName : mResourceFolder + "/" + fileName;
+  // As in a bundle, the folders in the name play no part: the resource
+  // folder holds the images side by side.
+  std::string name = fileName;
+  name.erase(0, name.find_last_of("/\\") + 1);
+  const std::string path = mResourceFolder.empty() ? name : mResourceFolder + "/" + name;
   return LICE_LoadPNG(path.c_str());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "plugin/MeterEnvelope.h"
 #include "plugin/PluginBase.h"
@@ -63,6 +65,15 @@ public:
   // Samples in which the current room falls by 120 dB at the least.
   int RingOutSamples() const;
 
+  // Where the offscreen editor reads its six images: the folder set here
+  // (by tools and tests that link the plug-in itself, before the first
+  // instance), otherwise the Resources folder of the bundle around the
+  // loaded module.
+  static void SetEditorImageFolder(const std::string& folder);
+  static std::string EditorImageFolder();
+  // File names of the editor images this instance could not load.
+  const std::vector<std::string>& MissingEditorImages() const { return mMissingImages; }
+
   // The editor, owned by the core once bound; null when the build has none.
   IGraphics* GetGraphics() const { return mGraphics; }
   int LeftMeterIdx() const { return mLeftMeterIdx; }
@@ -86,6 +97,7 @@ private:
   MeterEnvelope mRightMeter;
   std::atomic<double> mLeftMeterValue{0.0};
   std::atomic<double> mRightMeterValue{0.0};
+  std::vector<std::string> mMissingImages;
   // Interleaved stereo block for the engine, reserved by the reset.
   SampleArray mInterleaved;
 };
