@@ -207,6 +207,11 @@ void IGraphics::RedrawStrict(const IRECT& region)
   mClipRect = region;
   for (IControl* control : mControlList)
   {
+    // A control outside the region was not drawn and keeps its marks for
+    // the next tick; a hidden one inside it is shown as it is, by what lies
+    // under it. One without an area has nothing to draw.
+    if (!region.Meets(control->mBounds) && !control->mBounds.Empty())
+      continue;
     control->BeginDrawing();
     if (!control->IsHidden() && region.Meets(control->mBounds))
       RenderControl(control);
