@@ -198,8 +198,11 @@ bool IGraphics::CollectDirtyRegion(IRECT* region)
 
 void IGraphics::RenderControl(IControl* control)
 {
-  if (mCanvas)
-    control->Render(this);
+  if (!mCanvas)
+    return;
+  mRendering = control;
+  control->Render(this);
+  mRendering = nullptr;
 }
 
 void IGraphics::RedrawStrict(const IRECT& region)

@@ -221,6 +221,8 @@ private:
   void RedrawStrict(const IRECT& region);
   void RedrawDirtyOnly();
 
+  // The control whose Render runs: its text stays inside its own area.
+  IControl* mRendering = nullptr;
   int mGestureParam = -1;
   OneStepChange* mOneStep = nullptr;
   std::vector<int> mOneStepParams;

@@ -324,6 +324,55 @@ TEST(Editor, RoomDisplayShowsTheModesOfTheRebuiltRoom)
   EXPECT_EQ(displayChanged, DrawsText(g));
 }
 
+// An edit made in the editor with no audio running (a stopped host), drawn
+// by the timer's ticks alone: the picture must be the one a full redraw of
+// the same state gives, with no stale text or numbers left anywhere.
+TEST(Editor, EditsWithoutAudioRedrawAsAFullRedrawWould)
+{
+  struct Case
+  {
+    const char* mWhat;
+    int mType;
+    double mWidth;
+    int mParam;
+    double mValue;
+  };
+  const Case cases[] = {
+      // "150 m" is wider than its caption; the new text must not sit beside pieces of it.
+      {"custom width 150 to 10", kCustomRoom, 150, kRoomWidth, 10},
+      {"custom width 10 to 150", kCustomRoom, 10, kRoomWidth, 150},
+      // The rebuild moves the other faders, captions and the room display.
+      {"small room height 4 to 37", kSmallRoom, 4, kRoomHeight, 37},
+      {"small to large", kSmallRoom, 4, kRoomType, kLargeRoom},
+      {"custom to mid", kCustomRoom, 120, kRoomType, kMidRoom},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    PlugPtr plug = MakePlug();
+    IGraphicsHeadless* g = HeadlessEditor(*plug);
+    plug->GetParam(kRoomType)->Set(c.mType);
+    plug->GetParam(kRoomWidth)->Set(c.mWidth);
+    plug->HandleParamChange(kRoomType, kParamFromState);
+    RedrawAll(g);
+    while (g->Tick())
+    {
+    }
+
+    const IParam* param = plug->GetParam(c.mParam);
+    g->ApplyUserValueForParam(c.mParam, param->NormalizeValue(c.mValue));
+    ASSERT_DOUBLE_EQ(param->Value(), c.mValue);
+    for (int i = 0; i < 4 && g->Tick(); ++i)
+    {
+    }
+    const std::vector<LICE_pixel> ticked = CanvasCopy(g);
+    RedrawAll(g);
+    const IRECT stale = DifferenceBox(ticked, CanvasCopy(g), g->Width());
+    EXPECT_TRUE(stale.Empty()) << "stale pixels in " << stale.mLeft << "," << stale.mTop << " - " << stale.mRight
+                               << "," << stale.mBottom;
+  }
+}
+
 TEST(Editor, RoomDisplayCellsSplitItsRectangleInThirds)
 {
   const IRECT bounds(262, 161, 422, 269);
