@@ -173,10 +173,15 @@ void TarvikHalvane::RebuildRoom()
     editor->UpdateControlsForParam(kRoomHeight, GetParam(kRoomHeight)->NormalizedValue(), true);
     editor->UpdateControlsForParam(kRoomLength, GetParam(kRoomLength)->NormalizedValue(), true);
     editor->UpdateControlsForParam(kRoomWidth, GetParam(kRoomWidth)->NormalizedValue(), true);
-    if (mRoomDisplay)
-      mRoomDisplay->SetDimensions(l, w, h);
+    if (IRoomVardole* room = RoomDisplay())
+      room->SetDimensions(l, w, h);
   }
   UpdateTail();
+}
+
+IRoomVardole* TarvikHalvane::RoomDisplay() const
+{
+  return mRoomDisplay.Get();
 }
 
 void TarvikHalvane::RenderBlock(double** inputs, double** outputs, int nFrames)
@@ -226,8 +231,8 @@ void TarvikHalvane::UpdateMeters(const double* interleaved, int nFrames)
   mRightMeterValue.store(right, std::memory_order_relaxed);
   if (mGraphics)
   {
-    mGraphics->ApplyPlugValueToControl(mLeftMeterIdx, left);
-    mGraphics->ApplyPlugValueToControl(mRightMeterIdx, right);
+    mGraphics->ApplyPlugValueToControl(LeftMeterIdx(), left);
+    mGraphics->ApplyPlugValueToControl(RightMeterIdx(), right);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/IControlHandle.h"
 #include "plugin/MeterEnvelope.h"
 #include "plugin/PluginBase.h"
 #include "reverb/DWNReverb.h"
@@ -76,9 +77,10 @@ public:
 
   // The editor, owned by the core once bound; null when the build has none.
   IGraphics* GetGraphics() const { return mGraphics; }
-  int LeftMeterIdx() const { return mLeftMeterIdx; }
-  int RightMeterIdx() const { return mRightMeterIdx; }
-  IRoomVardole* RoomDisplay() const { return mRoomDisplay; }
+  // -1 and null once the editor has deleted its controls (a resize).
+  int LeftMeterIdx() const { return mLeftMeterIdx.Index(); }
+  int RightMeterIdx() const { return mRightMeterIdx.Index(); }
+  IRoomVardole* RoomDisplay() const;
 
 private:
   void UpdateTail();
@@ -89,9 +91,10 @@ private:
   bool mRebuilding = false;
   DWNReverb mReverb;
   int mRoomType = kSmallRoom;
-  int mLeftMeterIdx = -1;
-  int mRightMeterIdx = -1;
-  IRoomVardole* mRoomDisplay = nullptr; // owned by the editor
+  // Controls owned by the editor.
+  IControlHandle<IControl> mLeftMeterIdx;
+  IControlHandle<IControl> mRightMeterIdx;
+  IControlHandle<IRoomVardole> mRoomDisplay;
   IGraphics* mGraphics = nullptr;       // owned by the core
   MeterEnvelope mLeftMeter;
   MeterEnvelope mRightMeter;

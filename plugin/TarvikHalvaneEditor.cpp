@@ -125,10 +125,9 @@ void TarvikHalvane::BuildEditor()
     g->AddControl(new IFaderControl(this, d.mFaderX, kFaderTop, kFaderLength, d.mParam, handle, kDirVertical, false));
   for (const DimensionPlace& d : kDimensions)
     g->AddControl(new ICaptionControl(this, d.mCaption, d.mParam, &light, true));
-  mLeftMeterIdx = g->AddControl(new IBitmapControl(this, 194, 287, -1, meter, kBlendOver));
-  mRightMeterIdx = g->AddControl(new IBitmapControl(this, 194, 297, -1, meter, kBlendOver));
-  mRoomDisplay = new IRoomVardole(this, IRECT(262, 161, 422, 269));
-  g->AddControl(mRoomDisplay);
+  mLeftMeterIdx = IControlHandle<IControl>(g, g->AddControl(new IBitmapControl(this, 194, 287, -1, meter, kBlendOver)));
+  mRightMeterIdx = IControlHandle<IControl>(g, g->AddControl(new IBitmapControl(this, 194, 297, -1, meter, kBlendOver)));
+  mRoomDisplay = IControlHandle<IRoomVardole>(g, g->AddControl(new IRoomVardole(this, IRECT(262, 161, 422, 269))));
   g->AddControl(new PresetFunctionsMenu(this, IRECT(171, 102, 441, 128), &menu));
   g->AddControl(new ITextControl(this, IRECT(33, 420, 109, 453), &dark, "v. 1.1.4"));
 

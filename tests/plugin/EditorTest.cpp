@@ -266,6 +266,32 @@ TEST(Editor, MetersFollowALoudAndASilentBlock)
     EXPECT_EQ(g->GetControl(idx)->GetValue(), 0.0) << idx;
 }
 
+TEST(Editor, HandlesToControlsGoStaleWhenTheEditorIsResized)
+{
+  PlugPtr plug = MakePlug(44100.0, 4096);
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  g->ResizeEditor(630, 465);
+  EXPECT_EQ(plug->RoomDisplay(), nullptr);
+  EXPECT_EQ(plug->LeftMeterIdx(), -1);
+  EXPECT_EQ(plug->RightMeterIdx(), -1);
+
+  // Controls attached again take the old indices; the plug-in's handles
+  // must not reach them (or the deleted ones: a heap use after free).
+  IText text = DarkEditorText();
+  std::vector<ITextControl*> attached;
+  for (int i = 0; i < 20; ++i)
+  {
+    attached.push_back(new ITextControl(plug.get(), IRECT(0, 0, 10, 10), &text, "x"));
+    g->AddControl(attached.back());
+  }
+  plug->GetParam(kRoomType)->Set(kLargeRoom);
+  plug->HandleParamChange(kRoomType, kParamFromEditor);
+  RunStereo(*plug, std::vector<double>(441, 1.0), std::vector<double>(441, 1.0));
+  EXPECT_EQ(plug->CurrentRoomType(), kLargeRoom);
+  for (int idx : {kLeftMeter, kRightMeter, kRoomDisplay})
+    EXPECT_EQ(attached[static_cast<size_t>(idx)]->GetValue(), 0.0) << idx;
+}
+
 TEST(Editor, BlocksMarkEveryControlAndEmptyBlocksNone)
 {
   PlugPtr plug = MakePlug();
