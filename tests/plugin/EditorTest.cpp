@@ -577,6 +577,32 @@ TEST_F(PresetMenu, CancelledOrFailedDialogsChangeNothing)
   std::remove(shortFile.c_str());
 }
 
+TEST_F(PresetMenu, AfterAFileDialogTheFieldShowsTheCurrentSlot)
+{
+  struct Case
+  {
+    int mItem;
+    std::string mFile;
+  };
+  // A cancelled save, a cancelled load, a load of a file that is not there.
+  const Case cases[] = {{15, ""}, {16, ""}, {16, mFolder + "missing.fxp"}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mItem);
+    mEditor->QueueMenuChoice({13});
+    ClickField();
+    // The host changes the program; the field keeps the menu's choice.
+    mPlug->LoadPresetSlot(5);
+    EXPECT_EQ(Shown(), "Some Air");
+    mEditor->QueueMenuChoice({c.mItem});
+    if (!c.mFile.empty())
+      mEditor->QueueFileChoice(c.mFile);
+    ClickField();
+    EXPECT_EQ(mPlug->CurrentPresetIdx(), 5);
+    EXPECT_EQ(Shown(), mPlug->PresetSlotName(5));
+  }
+}
+
 // A platform menu may hand back the separator, which the headless one refuses.
 class SeparatorChoosingEditor : public IGraphicsHeadless
 {
