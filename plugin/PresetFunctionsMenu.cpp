@@ -70,7 +70,8 @@ void PresetFunctionsMenu::ShowPresetMenu()
   if (k >= 0 && k < n)
   {
     mShownPreset = k;
-    mOwnerPlug->LoadPresetSlot(k);
+    if (mOwnerPlug->LoadPresetSlot(k))
+      mOwnerPlug->InformHostOfParamValuesChanged();
     MarkChanged(true);
     return;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <atomic>
 #include <string>
@@ -601,6 +602,74 @@ TEST_F(PresetMenu, AfterAFileDialogTheFieldShowsTheCurrentSlot)
     EXPECT_EQ(mPlug->CurrentPresetIdx(), 5);
     EXPECT_EQ(Shown(), mPlug->PresetSlotName(5));
   }
+}
+
+TEST_F(PresetMenu, TheHostHearsOfValuesChangedBehindItsEdits)
+{
+  const std::string file = mFolder + "restart.fxp";
+  RecordingHandler host;
+  mPlug->setComponentHandler(&host);
+  auto userValue = [this](int param, double plain) {
+    mEditor->ApplyUserValueForParam(param, mPlug->GetParam(param)->NormalizeValue(plain));
+  };
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void()> mAction;
+    bool mRestart;
+  };
+  const Case cases[] = {
+      {"height in a small room", [&] { userValue(kRoomHeight, 10); }, true},
+      {"width in a small room", [&] { userValue(kRoomWidth, 30); }, true},
+      {"room type", [&] { userValue(kRoomType, kLargeRoom); }, true},
+      {"width in a custom room",
+       [&] {
+         userValue(kRoomType, kCustomRoom);
+         host.mCalls.clear();
+         userValue(kRoomWidth, 30);
+       },
+       false},
+      {"damping", [&] { userValue(kDamping, 70); }, false},
+      {"a preset from the menu",
+       [&] {
+         mEditor->QueueMenuChoice({13});
+         ClickField();
+       },
+       true},
+      {"saving a program file",
+       [&] {
+         mEditor->QueueMenuChoice({15});
+         mEditor->QueueFileChoice(file);
+         ClickField();
+       },
+       false},
+      {"loading a program file",
+       [&] {
+         mEditor->QueueMenuChoice({16});
+         mEditor->QueueFileChoice(file);
+         ClickField();
+       },
+       true},
+      // The audio thread tells the host nothing.
+      {"host automation of the room type",
+       [&] {
+         mPlug->GetParam(kRoomType)->Set(kMidRoom);
+         mPlug->HandleParamChange(kRoomType, kParamFromHost);
+       },
+       false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    host.mCalls.clear();
+    c.mAction();
+    int restarts = 0;
+    for (const std::string& call : host.mCalls)
+      restarts += call == "restart " + std::to_string(vst3::kParamValuesChanged);
+    EXPECT_EQ(restarts > 0, c.mRestart);
+  }
+  mPlug->setComponentHandler(nullptr);
+  std::remove(file.c_str());
 }
 
 // A platform menu may hand back the separator, which the headless one refuses.
