@@ -400,6 +400,53 @@ TEST(Editor, EditsWithoutAudioRedrawAsAFullRedrawWould)
   }
 }
 
+// The rebuild moves every control of the three dimensions, also those the
+// user did not touch: one fader dragged alone, the selector.
+TEST(Editor, RebuiltRoomMovesTheFadersAndCaptions)
+{
+  struct Case
+  {
+    const char* mWhat;
+    int mControl;
+    int mParam;
+    double mValue;
+  };
+  const Case cases[] = {
+      {"height fader in a small room", kHeightFader, kRoomHeight, 10},
+      {"width fader in a small room", kHeightFader + 1, kRoomWidth, 40},
+      {"selector to large", kSelector, kRoomType, kLargeRoom},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    PlugPtr plug = MakePlug();
+    IGraphicsHeadless* g = HeadlessEditor(*plug);
+    plug->GetParam(kRoomHeight)->Set(7);
+    plug->HandleParamChange(kRoomHeight, kParamFromState);
+    RedrawAll(g);
+    while (g->Tick())
+    {
+    }
+
+    double before[3];
+    for (int dim = 0; dim < 3; ++dim)
+      before[dim] = plug->GetParam(kRoomHeight + dim)->NormalizedValue();
+    g->GetControl(c.mControl)->ApplyUserValue(plug->GetParam(c.mParam)->NormalizeValue(c.mValue));
+    for (int dim = 0; dim < 3; ++dim)
+    {
+      const double shown = plug->GetParam(kRoomHeight + dim)->NormalizedValue();
+      for (int control : {kHeightFader + dim, kHeightFader + 3 + dim})
+      {
+        SCOPED_TRACE(control);
+        EXPECT_DOUBLE_EQ(g->GetControl(control)->GetValue(), shown);
+        // Drawn again with the next tick, even with no audio running (the
+        // width fader of a small room springs back to the width it had).
+        EXPECT_EQ(g->GetControl(control)->NeedsRedraw(), shown != before[dim] || control == c.mControl);
+      }
+    }
+  }
+}
+
 TEST(Editor, RoomDisplayCellsSplitItsRectangleInThirds)
 {
   const IRECT bounds(262, 161, 422, 269);
