@@ -2,7 +2,9 @@
 // meters, the room display, the preset menu and the whole picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -258,7 +260,11 @@ TEST(Editor, MetersFollowALoudAndASilentBlock)
   g->Tick();
   const IRECT lit = DifferenceBox(idle, CanvasCopy(g), g->Width());
   EXPECT_FALSE(lit.Empty());
-  EXPECT_TRUE(Inside(lit, IRECT(0, 0, 630, 465)));
+  // Only the two meters change: the block redraws every control, each as it was.
+  EXPECT_TRUE(Inside(lit, IRECT(194, 287, 423, 304)))
+      << lit.mLeft << "," << lit.mTop << " - " << lit.mRight << "," << lit.mBottom;
+  EXPECT_GT(lit.W(), 229 / 2) << "more than half of the segments lit";
+  EXPECT_GT(lit.mBottom, 297) << "the right meter too";
 
   // A second of silence takes the envelope below the -24 dB floor.
   for (int i = 0; i < 12; ++i)
@@ -763,41 +769,123 @@ TEST(PresetMenuNames, FileNamesLoseFolderAndExtension)
 
 // --- The whole picture -------------------------------------------------------
 
-// Texts come from whatever fonts the build draws with; everything else must
-// match the golden picture to within rounding.
-const IRECT kTextAreas[] = {
-    {146, 430, 203, 465}, {237, 430, 294, 465}, {326, 430, 383, 465}, {414, 430, 471, 465},
-    {40, 144, 97, 175},   {40, 234, 97, 265},   {40, 328, 97, 359},   {495, 338, 620, 357},
-    {262, 161, 422, 269}, {171, 102, 441, 128}, {33, 420, 109, 453},
+// The boxes that hold text: the seven knob values, the three dimension
+// captions, the nine cells of the room display (the last two empty), the
+// preset field and the version caption. Their text comes from whatever font
+// the build draws with; everything else must match the golden picture to
+// within rounding.
+std::vector<IRECT> TextBoxes()
+{
+  std::vector<IRECT> boxes = {
+      {146, 430, 203, 465}, {237, 430, 294, 465}, {326, 430, 383, 465}, {414, 430, 471, 465},
+      {40, 144, 97, 175},   {40, 234, 97, 265},   {40, 328, 97, 359},   {501, 342, 530, 353},
+      {542, 342, 571, 353}, {584, 342, 613, 353}, {171, 102, 441, 128}, {33, 420, 109, 453},
+  };
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      boxes.push_back(IRECT(262 + col * 53, 161 + row * 36, 262 + (col + 1) * 53, 161 + (row + 1) * 36));
+  return boxes;
+}
+
+// A picture as rows of colours, read from a bitmap.
+struct Picture
+{
+  explicit Picture(const LICE_IBitmap& b) : mWidth(b.GetWidth()), mHeight(b.GetHeight())
+  {
+    for (int y = 0; y < mHeight; ++y)
+      for (int x = 0; x < mWidth; ++x)
+        mPixels.push_back(UnpackColor(b.GetBits()[y * b.GetRowSpan() + x]));
+  }
+  const IColor& At(int x, int y) const { return mPixels[static_cast<size_t>(y * mWidth + x)]; }
+
+  int mWidth;
+  int mHeight;
+  std::vector<IColor> mPixels;
 };
+
+int ColourDistance(const IColor& a, const IColor& b)
+{
+  return std::max({std::abs(a.mRed - b.mRed), std::abs(a.mGreen - b.mGreen), std::abs(a.mBlue - b.mBlue)});
+}
+
+// Text ink inside a box: the pixels a picture draws over the bare background.
+std::vector<bool> InkIn(const Picture& p, const Picture& background, const IRECT& box)
+{
+  std::vector<bool> ink;
+  for (int y = box.mTop; y < std::min(box.mBottom, p.mHeight); ++y)
+    for (int x = box.mLeft; x < box.mRight; ++x)
+      ink.push_back(ColourDistance(p.At(x, y), background.At(x, y)) > 48);
+  return ink;
+}
+
+// Ink pixels of a that have no ink of b within one pixel.
+int InkAwayFrom(const std::vector<bool>& a, const std::vector<bool>& b, int width)
+{
+  const int height = static_cast<int>(a.size()) / width;
+  int away = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+    {
+      if (!a[static_cast<size_t>(y * width + x)])
+        continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx)
+        {
+          const int nx = x + dx, ny = y + dy;
+          near = nx >= 0 && ny >= 0 && nx < width && ny < height && b[static_cast<size_t>(ny * width + nx)];
+        }
+      away += !near;
+    }
+  return away;
+}
+
+int Count(const std::vector<bool>& ink)
+{
+  return static_cast<int>(std::count(ink.begin(), ink.end(), true));
+}
 
 TEST(EditorPicture, DefaultEditorMatchesTheGolden)
 {
-  LICE_IBitmap* golden = LICE_LoadPNG(HALVANE_EDITOR_GOLDEN);
-  ASSERT_NE(golden, nullptr) << HALVANE_EDITOR_GOLDEN;
+  std::unique_ptr<LICE_IBitmap> goldenBitmap(LICE_LoadPNG(HALVANE_EDITOR_GOLDEN));
+  ASSERT_NE(goldenBitmap, nullptr) << HALVANE_EDITOR_GOLDEN;
+  std::unique_ptr<LICE_IBitmap> backgroundBitmap(LICE_LoadPNG(HALVANE_EDITOR_IMAGE_FOLDER "/bkg-vardole.png"));
+  ASSERT_NE(backgroundBitmap, nullptr);
   PlugPtr plug = MakePlug();
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   RedrawAll(g);
-  ASSERT_EQ(golden->GetWidth(), 630);
-  ASSERT_EQ(golden->GetHeight(), 465);
+  ASSERT_EQ(goldenBitmap->GetWidth(), 630);
+  ASSERT_EQ(goldenBitmap->GetHeight(), 465);
+  const Picture golden(*goldenBitmap), background(*backgroundBitmap), shown(*g->Canvas());
+  const std::vector<IRECT> boxes = TextBoxes();
+
   int outside = 0;
-  int inside = 0;
   for (int y = 0; y < 465; ++y)
     for (int x = 0; x < 630; ++x)
     {
-      const IColor a = g->ReadPixel(x, y);
-      const IColor b = UnpackColor(golden->GetBits()[y * golden->GetRowSpan() + x]);
-      const int d = std::max({std::abs(a.mRed - b.mRed), std::abs(a.mGreen - b.mGreen), std::abs(a.mBlue - b.mBlue)});
       bool text = false;
-      for (const IRECT& r : kTextAreas)
+      for (const IRECT& r : boxes)
         text = text || r.Contains(x, y);
-      if (d > 2)
-        ++(text ? inside : outside);
+      outside += !text && ColourDistance(shown.At(x, y), golden.At(x, y)) > 2;
     }
-  delete golden;
   EXPECT_EQ(outside, 0);
-  // Even another font leaves most of the text areas' pixels alone.
-  EXPECT_LT(inside, 4000);
+
+  if (!DrawsText(g))
+    GTEST_SKIP() << "this build's offscreen editor draws no text";
+  // Each box holds about as much ink as the golden's, in the same places
+  // to within a pixel; an empty box stays empty. Another rasterizer moves
+  // a few edge pixels, not whole glyphs.
+  for (const IRECT& box : boxes)
+  {
+    SCOPED_TRACE(testing::Message() << "text box " << box.mLeft << "," << box.mTop);
+    const std::vector<bool> want = InkIn(golden, background, box);
+    const std::vector<bool> got = InkIn(shown, background, box);
+    const int wanted = Count(want);
+    const int slack = 4 + wanted / 8;
+    EXPECT_NEAR(Count(got), wanted, slack);
+    EXPECT_LE(InkAwayFrom(got, want, box.W()), slack) << "ink where the golden has none";
+    EXPECT_LE(InkAwayFrom(want, got, box.W()), slack) << "golden ink missing";
+  }
 }
 
 } // namespace
