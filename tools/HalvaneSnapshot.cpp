@@ -5,7 +5,6 @@
 // golden picture). The six images come from DIR, by default from this
 // build's bundle; a picture without them is refused.
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +15,7 @@
 #include "graphics/IGraphicsHeadless.h"
 #include "plugin/TarvikHalvane.h"
 #include "sdk/draw/LICE_Bitmap.h"
+#include "tools/BesideTool.h"
 #include "tools/PngWriter.h"
 #include "tools/TestSignal.h"
 
@@ -35,14 +35,7 @@ int Usage()
 // The Resources folder of the bundle built beside this tool.
 std::string DefaultImageFolder()
 {
-  char exe[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n <= 0)
-    return HALVANE_DEFAULT_IMAGES_REL;
-  exe[n] = '\0';
-  std::string dir(exe);
-  dir.resize(dir.find_last_of('/') + 1);
-  return dir + HALVANE_DEFAULT_IMAGES_REL;
+  return PathBesideTool(HALVANE_DEFAULT_IMAGES_REL);
 }
 
 // Says why each image the editor lacks could not be had.

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/IGraphicsHeadless.h"
 #include "graphics/IKnobControls.h"
-#include "sdk/vst3/ComponentHandler.h"
+#include "tests/plugin/PluginTestSupport.h"
 #include "plugin/TarvikHalvane.h"
 #include "vst3/IFxVST3View.h"
 
@@ -130,33 +129,10 @@ TEST(EditorView, OffscreenEditorRefusesEveryWindowType)
   }
 }
 
-class GestureHandler final : public IComponentHandler
-{
-public:
-  tresult VST3_CALL queryInterface(const TUID, void** obj) override
-  {
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 VST3_CALL addRef() override { return 1; }
-  uint32 VST3_CALL release() override { return 1; }
-  tresult VST3_CALL beginEdit(ParamID id) override { return Log("begin", id); }
-  tresult VST3_CALL performEdit(ParamID id, ParamValue) override { return Log("perform", id); }
-  tresult VST3_CALL endEdit(ParamID id) override { return Log("end", id); }
-  tresult VST3_CALL restartComponent(int32) override { return kResultOk; }
-
-  tresult Log(const char* what, ParamID id)
-  {
-    mCalls.push_back(std::string(what) + " " + std::to_string(id));
-    return kResultOk;
-  }
-  std::vector<std::string> mCalls;
-};
-
 TEST(EditorView, RemovalEndsTheGestureOfADragInProgress)
 {
   std::unique_ptr<ViewPlug, Releaser> plug(new ViewPlug(true));
-  GestureHandler host;
+  RecordingHandler host;
   plug->setComponentHandler(&host);
   auto* g = dynamic_cast<IGraphicsHeadless*>(plug->GetEditor());
   ASSERT_NE(g, nullptr);
