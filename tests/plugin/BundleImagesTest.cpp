@@ -65,8 +65,18 @@ std::string LoadedBytes(const std::string& file)
   return loaded;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(Bundle, ModuleNamesNoFolderOfTheBuildMachine)
 {
+  if (kSanitized)
+    GTEST_SKIP() << "a sanitizer build keeps every source file's path for its reports";
   const std::string module = (fs::path(HALVANE_VST3_MODULE) / "Contents" / "x86_64-linux" / "TarvikHalvane.so").string();
   const std::string loaded = LoadedBytes(module);
   ASSERT_GT(loaded.size(), 100000u);
