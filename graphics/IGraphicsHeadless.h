@@ -57,7 +57,8 @@ public:
   void SetFolder(const std::string& folder) { mFolder = folder; }
 
   // Images served to LoadPlatformImage: a copy of bitmap under id, or the
-  // PNG file of the name's last component in the resource folder.
+  // PNG file of the name's last component in the resource folder (none
+  // when no folder is set).
   void AddImage(int id, const LICE_IBitmap& bitmap);
   void SetResourceFolder(const std::string& folder) { mResourceFolder = folder; }
   int ImageLoads() const { return mImageLoads; }
