@@ -52,6 +52,7 @@ void IGraphics::ResizeEditor(int width, int height)
     std::unique_lock<std::recursive_mutex> lock;
     if (mOwnerPlug)
       lock = std::unique_lock<std::recursive_mutex>(mOwnerPlug->Mutex());
+    mListGeneration.fetch_add(1, std::memory_order_acq_rel);
     DeleteControls();
   }
   mHoverIndex = -1;
@@ -69,6 +70,7 @@ void IGraphics::SetBackgroundImage(int id, const char* fileName)
   IFrameImage image = LoadFrameImage(id, fileName, 1, false);
   auto* control = new IBitmapControl(mOwnerPlug, 0, 0, -1, image, kBlendReplace);
   control->SetGraphics(this);
+  mListGeneration.fetch_add(1, std::memory_order_acq_rel);
   mControlList.insert(mControlList.begin(), control);
 }
 
@@ -77,6 +79,7 @@ void IGraphics::SetBackgroundPanel(const IColor* colour)
   auto* control =
     new IPanelControl(mOwnerPlug, IRECT(0, 0, mEditorWidth, mEditorHeight), colour ? *colour : kColourBlack);
   control->SetGraphics(this);
+  mListGeneration.fetch_add(1, std::memory_order_acq_rel);
   mControlList.insert(mControlList.begin(), control);
 }
 
@@ -198,8 +201,11 @@ bool IGraphics::CollectDirtyRegion(IRECT* region)
 
 void IGraphics::RenderControl(IControl* control)
 {
-  if (mCanvas)
-    control->Render(this);
+  if (!mCanvas)
+    return;
+  mRendering = control;
+  control->Render(this);
+  mRendering = nullptr;
 }
 
 void IGraphics::RedrawStrict(const IRECT& region)
@@ -207,6 +213,11 @@ void IGraphics::RedrawStrict(const IRECT& region)
   mClipRect = region;
   for (IControl* control : mControlList)
   {
+    // A control outside the region was not drawn and keeps its marks for
+    // the next tick; a hidden one inside it is shown as it is, by what lies
+    // under it. One without an area has nothing to draw.
+    if (!region.Meets(control->mBounds) && !control->mBounds.Empty())
+      continue;
     control->BeginDrawing();
     if (!control->IsHidden() && region.Meets(control->mBounds))
       RenderControl(control);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ public:
   int NControls() const { return static_cast<int>(mControlList.size()); }
   IControl* GetControl(int index) const;
   IControl* GetKeyTarget() const { return mKeyTarget; }
+  // Changes whenever controls are deleted or their indices shift, so that
+  // handles to them (IControlHandle) can tell they are gone.
+  unsigned ControlListGeneration() const { return mListGeneration.load(std::memory_order_acquire); }
 
   // Parameters and controls.
   void UpdateControlsForParam(int paramIdx, double value, bool normalised) override;
@@ -223,6 +227,9 @@ private:
   void RedrawStrict(const IRECT& region);
   void RedrawDirtyOnly();
 
+  std::atomic<unsigned> mListGeneration{0};
+  // The control whose Render runs: its text stays inside its own area.
+  IControl* mRendering = nullptr;
   int mGestureParam = -1;
   OneStepChange* mOneStep = nullptr;
   std::vector<int> mOneStepParams;

@@ -190,8 +190,13 @@ LICE_IBitmap* IGraphicsHeadless::LoadPlatformImage(int id, const char* fileName)
     LICE_Copy(copy, it->second);
     return copy;
   }
-  if (!fileName || !fileName[0])
+  // Without a resource folder there are no image files: nothing is read
+  // from wherever the host happens to run.
+  if (!fileName || !fileName[0] || mResourceFolder.empty())
     return nullptr;
-  const std::string path = mResourceFolder.empty() ? fileName : mResourceFolder + "/" + fileName;
-  return LICE_LoadPNG(path.c_str());
+  // As in a bundle, the folders in the name play no part: the resource
+  // folder holds the images side by side.
+  std::string name = fileName;
+  name.erase(0, name.find_last_of("/\\") + 1);
+  return LICE_LoadPNG((mResourceFolder + "/" + name).c_str());
 }

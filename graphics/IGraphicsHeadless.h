@@ -56,8 +56,9 @@ public:
   void SetClipboardText(const std::string& text) { mClipboard = text; }
   void SetFolder(const std::string& folder) { mFolder = folder; }
 
-  // Images served to LoadPlatformImage: a copy of bitmap under id, or PNG
-  // files named relative to folder.
+  // Images served to LoadPlatformImage: a copy of bitmap under id, or the
+  // PNG file of the name's last component in the resource folder (none
+  // when no folder is set).
   void AddImage(int id, const LICE_IBitmap& bitmap);
   void SetResourceFolder(const std::string& folder) { mResourceFolder = folder; }
   int ImageLoads() const { return mImageLoads; }

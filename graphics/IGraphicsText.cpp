@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/IFontCache.h"
 #include "graphics/IGraphics.h"
+#include "sdk/draw/LICE_Bitmap.h"
 #include "sdk/draw/LICE_CachedFont.h"
 
 namespace
@@ -77,10 +79,20 @@ bool IGraphics::RenderText(IText* text, const char* str, IRECT* rect, bool measu
     flags |= LICE_DT_USEFGALPHA;
   if (!measureOnly)
   {
-    if (!mCanvas)
+    // Clipped to the region being redrawn, as the image blits are, and to
+    // the drawing control's area: a text wider than its control would
+    // otherwise leave pieces beside it that only a larger redraw removes.
+    IRECT area = mClipRect;
+    if (mRendering && !mRendering->mBounds.Empty())
+      area = area.Intersect(mRendering->mBounds);
+    if (!mCanvas || area.W() <= 0 || area.H() <= 0)
       return true;
-    LICE_Rect r{rect->mLeft, rect->mTop, rect->mRight, rect->mBottom};
-    font->DrawText(mCanvas, str, -1, &r, flags);
+    LICE_SubBitmap clip(mCanvas, area.mLeft, area.mTop, area.W(), area.H());
+    if (!clip.GetBits())
+      return true;
+    const int dx = std::max(area.mLeft, 0), dy = std::max(area.mTop, 0);
+    LICE_Rect r{rect->mLeft - dx, rect->mTop - dy, rect->mRight - dx, rect->mBottom - dy};
+    font->DrawText(&clip, str, -1, &r, flags);
     return true;
   }
   LICE_Rect r{0, 0, 0, 0};

@@ -23,14 +23,13 @@ int FirstContaining(const std::vector<IRECT>& rects, int x, int y)
 
 void ISwitchControl::OnPress(int, int, const IMouseKeys* mods)
 {
-  double v = GetValue();
+  // The value is read after asking: a menu choice has already been applied.
   if (mods && mods->mRightButton)
     AskUserForValue();
   else
-    v += mImage.mFrameCount < 2 ? 1.0 : 1.0 / (mImage.mFrameCount - 1);
-  if (v > 1.001)
-    v = 0.0;
-  SetValue(v);
+    SetValue(GetValue() + (mImage.mFrameCount < 2 ? 1.0 : 1.0 / (mImage.mFrameCount - 1)));
+  if (GetValue() > 1.001)
+    SetValue(0.0);
   MarkChanged(true);
 }
 

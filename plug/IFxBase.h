@@ -99,6 +99,10 @@ public:
   virtual void MarkStateChanged() {}
   virtual void PresetRestored() {}
   virtual void ChangeBlockSize(int maxFrames);
+  // Main thread: parameter values changed without the host's edits (a
+  // preset loaded from the editor, values a room rebuild overwrote); the
+  // wrappers that can tell the host do.
+  virtual void InformHostOfParamValuesChanged() {}
   // Bytes that UnserializeCurrentState would consume at startPos, or -1 when
   // it would run short. A plug-in that replaces the state reader replaces
   // this with it; the preset list writer needs it to frame each slot.

@@ -18,6 +18,9 @@ void IRoom::SetDimensions(double length, double width, double height)
   mWidth.store(width, std::memory_order_relaxed);
   mHeight.store(height, std::memory_order_relaxed);
   mRoomSeq.store(seq + 2, std::memory_order_release);
+  // No audio block may come to mark it (a stopped host, a new insert): the
+  // new frequencies are drawn with the next tick.
+  MarkChanged(false);
 }
 
 unsigned IRoom::ReadDimensions(double* length, double* width, double* height) const

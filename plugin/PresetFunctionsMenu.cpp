@@ -70,7 +70,8 @@ void PresetFunctionsMenu::ShowPresetMenu()
   if (k >= 0 && k < n)
   {
     mShownPreset = k;
-    mOwnerPlug->LoadPresetSlot(k);
+    if (mOwnerPlug->LoadPresetSlot(k))
+      mOwnerPlug->InformHostOfParamValuesChanged();
     MarkChanged(true);
     return;
   }
@@ -95,9 +96,9 @@ void PresetFunctionsMenu::ShowPresetMenu()
   // Only a program that reached or came from a file renames and overwrites
   // the current slot: a cancelled or failed dialog leaves the presets alone.
   if (done)
-  {
     mOwnerPlug->ModifyCurrentPreset(PresetNameFromPath(path).c_str());
-    mShownPreset = mOwnerPlug->CurrentPresetIdx();
-  }
+  // Whatever the dialog gave, the field shows the slot now current (a host
+  // may have changed the program since the last menu choice).
+  mShownPreset = mOwnerPlug->CurrentPresetIdx();
   MarkChanged(true);
 }

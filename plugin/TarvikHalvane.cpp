@@ -109,6 +109,10 @@ void TarvikHalvane::HandleParamChange(int paramIdx, EParamSource source)
     return;
   double x = param->NormalizedValue();
   double v = param->Value();
+  // An edit of the height or the type rebuilds a proportional room, which
+  // overwrites width and length behind the host's back.
+  const double width = GetParam(kRoomWidth)->Value();
+  const double length = GetParam(kRoomLength)->Value();
   switch (paramIdx)
   {
   case kRoomHeight:
@@ -137,6 +141,9 @@ void TarvikHalvane::HandleParamChange(int paramIdx, EParamSource source)
   case kDryWet: mReverb.SetMix(x); break;
   default: break;
   }
+  if (source == kParamFromEditor &&
+      (GetParam(kRoomWidth)->Value() != width || GetParam(kRoomLength)->Value() != length))
+    InformHostOfParamValuesChanged();
 }
 
 void TarvikHalvane::RebuildRoom()
@@ -178,10 +185,15 @@ void TarvikHalvane::RebuildRoom()
     editor->UpdateControlsForParam(kRoomHeight, GetParam(kRoomHeight)->NormalizedValue(), true);
     editor->UpdateControlsForParam(kRoomLength, GetParam(kRoomLength)->NormalizedValue(), true);
     editor->UpdateControlsForParam(kRoomWidth, GetParam(kRoomWidth)->NormalizedValue(), true);
-    if (mRoomDisplay)
-      mRoomDisplay->SetDimensions(l, w, h);
+    if (IRoomVardole* room = RoomDisplay())
+      room->SetDimensions(l, w, h);
   }
   UpdateTail();
+}
+
+IRoomVardole* TarvikHalvane::RoomDisplay() const
+{
+  return mRoomDisplay.Get();
 }
 
 void TarvikHalvane::RenderBlock(double** inputs, double** outputs, int nFrames)
@@ -231,8 +243,8 @@ void TarvikHalvane::UpdateMeters(const double* interleaved, int nFrames)
   mRightMeterValue.store(right, std::memory_order_relaxed);
   if (mGraphics)
   {
-    mGraphics->ApplyPlugValueToControl(mLeftMeterIdx, left);
-    mGraphics->ApplyPlugValueToControl(mRightMeterIdx, right);
+    mGraphics->ApplyPlugValueToControl(LeftMeterIdx(), left);
+    mGraphics->ApplyPlugValueToControl(RightMeterIdx(), right);
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <vector>
 
+#include "graphics/IControlHandle.h"
 #include "plugin/MeterEnvelope.h"
 #include "plugin/PluginBase.h"
 #include "reverb/DWNReverb.h"
@@ -63,11 +66,21 @@ public:
   // Samples in which the current room falls by 120 dB at the least.
   int RingOutSamples() const;
 
+  // Where the offscreen editor reads its six images: the folder set here
+  // (by tools and tests that link the plug-in itself, before the first
+  // instance), otherwise the Resources folder of the bundle around the
+  // loaded module.
+  static void SetEditorImageFolder(const std::string& folder);
+  static std::string EditorImageFolder();
+  // File names of the editor images this instance could not load.
+  const std::vector<std::string>& MissingEditorImages() const { return mMissingImages; }
+
   // The editor, owned by the core once bound; null when the build has none.
   IGraphics* GetGraphics() const { return mGraphics; }
-  int LeftMeterIdx() const { return mLeftMeterIdx; }
-  int RightMeterIdx() const { return mRightMeterIdx; }
-  IRoomVardole* RoomDisplay() const { return mRoomDisplay; }
+  // -1 and null once the editor has deleted its controls (a resize).
+  int LeftMeterIdx() const { return mLeftMeterIdx.Index(); }
+  int RightMeterIdx() const { return mRightMeterIdx.Index(); }
+  IRoomVardole* RoomDisplay() const;
 
 private:
   void UpdateTail();
@@ -78,14 +91,16 @@ private:
   bool mRebuilding = false;
   DWNReverb mReverb;
   int mRoomType = kSmallRoom;
-  int mLeftMeterIdx = -1;
-  int mRightMeterIdx = -1;
-  IRoomVardole* mRoomDisplay = nullptr; // owned by the editor
+  // Controls owned by the editor.
+  IControlHandle<IControl> mLeftMeterIdx;
+  IControlHandle<IControl> mRightMeterIdx;
+  IControlHandle<IRoomVardole> mRoomDisplay;
   IGraphics* mGraphics = nullptr;       // owned by the core
   MeterEnvelope mLeftMeter;
   MeterEnvelope mRightMeter;
   std::atomic<double> mLeftMeterValue{0.0};
   std::atomic<double> mRightMeterValue{0.0};
+  std::vector<std::string> mMissingImages;
   // Interleaved stereo block for the engine, reserved by the reset.
   SampleArray mInterleaved;
 };

@@ -6,8 +6,10 @@
 #include "plugin/PresetFunctionsMenu.h"
 #include "plugin/TarvikHalvane.h"
 
-#ifndef HALVANE_RESOURCE_FOLDER
-#define HALVANE_RESOURCE_FOLDER "plugin"
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
 #endif
 
 namespace
@@ -43,18 +45,50 @@ const DimensionPlace kDimensions[] = {
     {583, IRECT(584, 342, 613, 353), kRoomLength},
 };
 
-IFrameImage LoadImage(IGraphics* g, const EditorImage& image)
+std::string& ImageFolderOverride()
 {
-  return g->LoadFrameImage(image.mId, image.mFileName, image.mFrames, false);
+  static std::string folder;
+  return folder;
+}
+
+// The bundle's Resources folder, found from the file this code was loaded
+// from: NAME.vst3/Contents/x86_64-linux/NAME.so -> NAME.vst3/Contents/Resources.
+// Nothing of the build machine is compiled in, so a copied bundle finds its
+// own images. Other platforms load their images through their back ends.
+std::string ModuleResourceFolder()
+{
+#if defined(__linux__)
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&ModuleResourceFolder), &info) || !info.dli_fname)
+    return "";
+  char resolved[PATH_MAX];
+  std::string module = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
+  const size_t slash = module.find_last_of('/');
+  if (slash == std::string::npos)
+    return "../Resources";
+  return module.substr(0, slash) + "/../Resources";
+#else
+  return "";
+#endif
 }
 } // namespace
+
+void TarvikHalvane::SetEditorImageFolder(const std::string& folder)
+{
+  ImageFolderOverride() = folder;
+}
+
+std::string TarvikHalvane::EditorImageFolder()
+{
+  return ImageFolderOverride().empty() ? ModuleResourceFolder() : ImageFolderOverride();
+}
 
 IGraphics* TarvikHalvane::MakePlatformEditor()
 {
   // Until the window back ends exist every build draws offscreen, which is
   // what the tools and tests use; a host is refused the view.
   auto* g = new IGraphicsHeadless(this, kEditorWidth, kEditorHeight, 0);
-  g->SetResourceFolder(HALVANE_RESOURCE_FOLDER);
+  g->SetResourceFolder(EditorImageFolder());
   return g;
 }
 
@@ -64,16 +98,24 @@ void TarvikHalvane::BuildEditor()
   IGraphics* g = MakePlatformEditor();
   mGraphics = g;
   g->SetBackgroundImage(kBackgroundImage.mId, kBackgroundImage.mFileName);
+  if (auto* background = dynamic_cast<IBitmapControl*>(g->GetControl(0)); !background || !background->mImage.mBitmap)
+    mMissingImages.push_back(kBackgroundImage.mFileName);
 
   IText light = LightEditorText();
   IText dark = DarkEditorText();
   IText menu = MenuEditorText();
 
-  IFrameImage selector = LoadImage(g, kRoomSelectorImage);
-  IFrameImage blackKnob = LoadImage(g, kBlackKnobImage);
-  IFrameImage handle = LoadImage(g, kFaderHandleImage);
-  IFrameImage meter = LoadImage(g, kMeterImage);
-  IFrameImage yellowKnob = LoadImage(g, kYellowKnobImage);
+  auto loadImage = [&](const EditorImage& image) {
+    IFrameImage loaded = g->LoadFrameImage(image.mId, image.mFileName, image.mFrames, false);
+    if (!loaded.mBitmap)
+      mMissingImages.push_back(image.mFileName);
+    return loaded;
+  };
+  IFrameImage selector = loadImage(kRoomSelectorImage);
+  IFrameImage blackKnob = loadImage(kBlackKnobImage);
+  IFrameImage handle = loadImage(kFaderHandleImage);
+  IFrameImage meter = loadImage(kMeterImage);
+  IFrameImage yellowKnob = loadImage(kYellowKnobImage);
 
   g->AddControl(new ISwitchFramesControl(this, 164, 35, kRoomType, selector, true, kBlendOver));
   for (const KnobPlace& k : kKnobs)
@@ -83,10 +125,9 @@ void TarvikHalvane::BuildEditor()
     g->AddControl(new IFaderControl(this, d.mFaderX, kFaderTop, kFaderLength, d.mParam, handle, kDirVertical, false));
   for (const DimensionPlace& d : kDimensions)
     g->AddControl(new ICaptionControl(this, d.mCaption, d.mParam, &light, true));
-  mLeftMeterIdx = g->AddControl(new IBitmapControl(this, 194, 287, -1, meter, kBlendOver));
-  mRightMeterIdx = g->AddControl(new IBitmapControl(this, 194, 297, -1, meter, kBlendOver));
-  mRoomDisplay = new IRoomVardole(this, IRECT(262, 161, 422, 269));
-  g->AddControl(mRoomDisplay);
+  mLeftMeterIdx = IControlHandle<IControl>(g, g->AddControl(new IBitmapControl(this, 194, 287, -1, meter, kBlendOver)));
+  mRightMeterIdx = IControlHandle<IControl>(g, g->AddControl(new IBitmapControl(this, 194, 297, -1, meter, kBlendOver)));
+  mRoomDisplay = IControlHandle<IRoomVardole>(g, g->AddControl(new IRoomVardole(this, IRECT(262, 161, 422, 269))));
   g->AddControl(new PresetFunctionsMenu(this, IRECT(171, 102, 441, 128), &menu));
   g->AddControl(new ITextControl(this, IRECT(33, 420, 109, 453), &dark, "v. 1.1.4"));
 

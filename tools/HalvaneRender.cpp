@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sdk/vst3/helpers/HostParameterChanges.h"
+#include "tools/BesideTool.h"
 #include "tools/RenderOptions.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
@@ -39,14 +40,7 @@ int Fail(const std::string& message, int code = 1)
 // The bundle this build makes, found from where the tool itself lies.
 std::string DefaultPlugin()
 {
-  char exe[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n <= 0)
-    return HALVANE_DEFAULT_PLUGIN_REL;
-  exe[n] = '\0';
-  std::string dir(exe);
-  dir.resize(dir.find_last_of('/') + 1);
-  return std::filesystem::path(dir + HALVANE_DEFAULT_PLUGIN_REL).lexically_normal().string();
+  return PathBesideTool(HALVANE_DEFAULT_PLUGIN_REL);
 }
 
 std::string Number(double v)

@@ -1,17 +1,21 @@
 // Draws the plug-in's editor offscreen after a second of the test signal
 // and writes it as a PNG:
-//   halvane-snapshot [--preset NAME] [--silent] OUTPUT.png
+//   halvane-snapshot [--preset NAME] [--silent] [--images DIR] OUTPUT.png
 // --silent runs no audio: the editor as a host first shows it (the tests'
-// golden picture).
+// golden picture). The six images come from DIR, by default from this
+// build's bundle; a picture without them is refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "graphics/IGraphicsHeadless.h"
 #include "plugin/TarvikHalvane.h"
 #include "sdk/draw/LICE_Bitmap.h"
+#include "tools/BesideTool.h"
 #include "tools/PngWriter.h"
 #include "tools/TestSignal.h"
 
@@ -24,8 +28,25 @@ constexpr int kPresetFieldY = 115;
 
 int Usage()
 {
-  std::fprintf(stderr, "usage: halvane-snapshot [--preset NAME] [--silent] OUTPUT.png\n");
+  std::fprintf(stderr, "usage: halvane-snapshot [--preset NAME] [--silent] [--images DIR] OUTPUT.png\n");
   return 2;
+}
+
+// The Resources folder of the bundle built beside this tool.
+std::string DefaultImageFolder()
+{
+  return PathBesideTool(HALVANE_DEFAULT_IMAGES_REL);
+}
+
+// Says why each image the editor lacks could not be had.
+void ReportMissingImages(const TarvikHalvane& plug, const std::string& folder)
+{
+  for (const std::string& name : plug.MissingEditorImages())
+  {
+    const std::string path = folder + "/" + name.substr(name.find_last_of('/') + 1);
+    const bool exists = access(path.c_str(), F_OK) == 0;
+    std::fprintf(stderr, "halvane-snapshot: %s image %s\n", exists ? "cannot decode the" : "missing", path.c_str());
+  }
 }
 
 // The second that ends 0.2 s into the tone burst (which starts at 1.2 s),
@@ -77,12 +98,15 @@ int main(int argc, char** argv)
   std::string preset;
   std::string output;
   bool silent = false;
+  std::string images;
   for (int i = 1; i < argc; ++i)
   {
     if (std::strcmp(argv[i], "--preset") == 0 && i + 1 < argc)
       preset = argv[++i];
     else if (std::strcmp(argv[i], "--silent") == 0)
       silent = true;
+    else if (std::strcmp(argv[i], "--images") == 0 && i + 1 < argc)
+      images = argv[++i];
     else if (argv[i][0] == '-' || !output.empty())
       return Usage();
     else
@@ -91,6 +115,10 @@ int main(int argc, char** argv)
   if (output.empty())
     return Usage();
 
+  if (images.empty())
+    images = DefaultImageFolder();
+  // The plug-in is linked in, not loaded from a bundle: name its images.
+  TarvikHalvane::SetEditorImageFolder(images);
   const TestSignal signal = MakeTestSignal();
   auto* plug = new TarvikHalvane(IFxInstanceInfo{});
   int status = 0;
@@ -98,6 +126,11 @@ int main(int argc, char** argv)
   if (!g)
   {
     std::fprintf(stderr, "halvane-snapshot: the plug-in has no offscreen editor\n");
+    status = 1;
+  }
+  else if (!plug->MissingEditorImages().empty())
+  {
+    ReportMissingImages(*plug, images);
     status = 1;
   }
   else if (!plug->LoadPresetSlot(0) || (!preset.empty() && !ChoosePreset(*plug, *g, preset)))

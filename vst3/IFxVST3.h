@@ -91,7 +91,9 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalized) override;
   void EndInformHostOfParamChange(int paramIdx) override;
-  void NotifyHostPresetLoaded() override {}
+  // A program or bank file changed the values: the host re-reads them.
+  void NotifyHostPresetLoaded() override { InformHostOfParamValuesChanged(); }
+  void InformHostOfParamValuesChanged() override;
   bool RendersOffline() override;
   int HostSamplePosition() override;
   double HostTempo() override;

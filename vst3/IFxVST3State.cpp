@@ -150,17 +150,31 @@ void IFxVST3::EndInformHostOfParamChange(int paramIdx)
   endEdit(static_cast<ParamID>(paramIdx));
 }
 
+namespace
+{
+void RestartComponent(FUnknown* componentHandler, int32 flags)
+{
+  IComponentHandler* handler = nullptr;
+  if (componentHandler &&
+      componentHandler->queryInterface(IComponentHandler::iid, reinterpret_cast<void**>(&handler)) == kResultOk &&
+      handler)
+  {
+    handler->restartComponent(flags);
+    handler->release();
+  }
+}
+} // namespace
+
 void IFxVST3::ChangeLatency(int samples)
 {
   IFxBase::ChangeLatency(samples);
-  IComponentHandler* handler = nullptr;
-  if (mComponentHandler &&
-      mComponentHandler->queryInterface(IComponentHandler::iid, reinterpret_cast<void**>(&handler)) == kResultOk &&
-      handler)
-  {
-    handler->restartComponent(kLatencyChanged);
-    handler->release();
-  }
+  RestartComponent(mComponentHandler, kLatencyChanged);
+}
+
+void IFxVST3::InformHostOfParamValuesChanged()
+{
+  // main thread: its display, automation lanes and "modified" state follow.
+  RestartComponent(mComponentHandler, kParamValuesChanged);
 }
 
 void IFxVST3::RequestEditorSize(int width, int height)

@@ -85,7 +85,10 @@ tresult VST3_CALL IFxVST3View::attached(void* parent, FIDString type)
 
 tresult VST3_CALL IFxVST3View::removed()
 {
-  // main thread
+  // main thread. A drag cut short by the removal sees no release: end the
+  // edit gesture it holds while the host still listens.
+  if (IGraphics* g = Editor())
+    g->ResetPointerTracking();
   if (IGraphics* g = ShowableEditor())
   {
     mPlug->EditorClosing();

@@ -52,6 +52,26 @@ bool LICE_MemBitmap::Resize(int width, int height)
   return true;
 }
 
+LICE_SubBitmap::LICE_SubBitmap(LICE_IBitmap* parent, int x, int y, int width, int height) : mParent(parent)
+{
+  if (!parent || !parent->GetBits()) return;
+  const long long left = x < 0 ? 0 : x, top = y < 0 ? 0 : y;
+  long long right = (long long)x + (width < 0 ? 0 : width), bottom = (long long)y + (height < 0 ? 0 : height);
+  if (right > parent->GetWidth()) right = parent->GetWidth();
+  if (bottom > parent->GetHeight()) bottom = parent->GetHeight();
+  if (right <= left || bottom <= top) return;
+  mX = int(left);
+  mY = int(top);
+  mWidth = int(right - left);
+  mHeight = int(bottom - top);
+}
+
+LICE_pixel* LICE_SubBitmap::GetBits()
+{
+  if (!mWidth || !mHeight) return nullptr;
+  return mParent->GetBits() + (long long)mY * mParent->GetRowSpan() + mX;
+}
+
 LICE_SysBitmap::LICE_SysBitmap(int width, int height)
 {
 #ifdef _WIN32

@@ -73,6 +73,28 @@ private:
 #endif
 };
 
+// A window onto a rectangle of another bitmap (clipped to it), sharing its
+// pixels: whatever draws into the window cannot reach outside it.
+class LICE_SubBitmap final : public LICE_IBitmap
+{
+public:
+  LICE_SubBitmap(LICE_IBitmap* parent, int x, int y, int width, int height);
+
+  LICE_pixel* GetBits() override;
+  int GetWidth() const override { return mWidth; }
+  int GetHeight() const override { return mHeight; }
+  int GetRowSpan() const override { return mParent ? mParent->GetRowSpan() : 0; }
+  // The window is fixed by its parent.
+  bool Resize(int, int) override { return false; }
+
+private:
+  LICE_IBitmap* mParent;
+  int mX = 0;
+  int mY = 0;
+  int mWidth = 0;
+  int mHeight = 0;
+};
+
 // Bytes a w x h bitmap of the given row span needs, 0 when the size is
 // unusable (negative or too large to address).
 long long LICE_BitmapBytes(int rowSpan, int height);

@@ -1,14 +1,15 @@
 set(HALVANE_VST3_DEF ${CMAKE_CURRENT_LIST_DIR}/Module.def CACHE INTERNAL "")
 
-# halvane_add_vst3_module(TARGET NAME name SOURCES ... [LIBS ...] [OUTPUT_DIR dir])
+# halvane_add_vst3_module(TARGET NAME name SOURCES ... [LIBS ...] [OUTPUT_DIR dir] [RESOURCES file ...])
 # Builds a VST3 module as hosts load it and sets the target property
 # HALVANE_VST3_PATH to what a host is given:
 #  Linux:   OUTPUT_DIR/NAME.vst3, the bundle around Contents/x86_64-linux/NAME.so,
-#           exporting only GetPluginFactory, ModuleEntry and ModuleExit;
+#           exporting only GetPluginFactory, ModuleEntry and ModuleExit, with
+#           the RESOURCES files side by side in Contents/Resources;
 #  Windows: OUTPUT_DIR/NAME.vst3, a DLL exporting ExitDll @1, GetPluginFactory @2,
 #           InitDll @3 (undecorated on x86), runtime linked in statically.
 function(halvane_add_vst3_module target)
-  cmake_parse_arguments(M "" "NAME;OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;OUTPUT_DIR" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT M_OUTPUT_DIR)
     set(M_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -28,5 +29,8 @@ function(halvane_add_vst3_module target)
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     # Only the entry points leave the module, not the static libraries' symbols.
     target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+    if(M_RESOURCES)
+      halvane_bundle_resources(${target} ${M_OUTPUT_DIR}/${M_NAME}.vst3/Contents/Resources ${M_RESOURCES})
+    endif()
   endif()
 endfunction()

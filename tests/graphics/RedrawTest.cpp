@@ -32,7 +32,7 @@ TEST(RedrawTest, DirtyRegionUnitesTheDirtyControls)
   EXPECT_TRUE(a->NeedsRedraw()) << "collecting only asks";
 }
 
-TEST(RedrawTest, StrictRedrawDrawsWhatMeetsTheRegionAndMarksEverything)
+TEST(RedrawTest, StrictRedrawDrawsAndMarksWhatMeetsTheRegion)
 {
   EditorFixture f(40, 40);
   RecControl* right = f.Add(IRECT(10, 0, 20, 10), -1);
@@ -46,10 +46,33 @@ TEST(RedrawTest, StrictRedrawDrawsWhatMeetsTheRegionAndMarksEverything)
   EXPECT_EQ(below->mRenders, 1);
   EXPECT_EQ(apart->mRenders, 0);
   EXPECT_EQ(hidden->mRenders, 0);
-  EXPECT_FALSE(apart->NeedsRedraw());
+  EXPECT_FALSE(right->NeedsRedraw());
+  EXPECT_TRUE(apart->NeedsRedraw()) << "never drawn, so still dirty";
   EXPECT_TRUE(hidden->NeedsRedraw()) << "SetHidden redraws on the next tick too";
   ASSERT_EQ(f.g->mPainted.size(), 1u);
   EXPECT_EQ(f.g->mPainted[0], region);
+}
+
+RecControl* gMarkedDuringRender = nullptr;
+
+TEST(RedrawTest, AControlMarkedWhileAnotherDrawsIsDrawnNextTick)
+{
+  EditorFixture f(60, 20);
+  RecControl* drawing = f.Add(IRECT(0, 0, 10, 10), -1, kColourRed);
+  RecControl* other = f.Add(IRECT(40, 0, 50, 10), -1, kColourGreen);
+  f.Settle();
+  // As the audio thread marks a meter while the timer draws a knob.
+  gMarkedDuringRender = other;
+  drawing->mOnRender = [](RecControl*) { gMarkedDuringRender->MarkChanged(false); };
+  drawing->MarkChanged(false);
+  EXPECT_TRUE(f.g->Tick());
+  EXPECT_EQ(f.g->mPainted.back(), IRECT(0, 0, 10, 10));
+  EXPECT_TRUE(other->NeedsRedraw());
+  drawing->mOnRender = nullptr;
+  const int before = other->mRenders;
+  EXPECT_TRUE(f.g->Tick());
+  EXPECT_EQ(other->mRenders, before + 1);
+  EXPECT_FALSE(f.g->Tick()) << "both clean now";
 }
 
 TEST(RedrawTest, LaterControlsCoverEarlierOnes)

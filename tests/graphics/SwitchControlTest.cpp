@@ -51,6 +51,37 @@ TEST(SwitchControlTest, StripsShowTheFrameTheirValueSelects)
   EXPECT_EQ(IBitmapControl::FrameFor(4, std::nan("")), 1);
 }
 
+TEST(SwitchControlTest, RightClickKeepsTheValueChosenFromTheMenu)
+{
+  EditorFixture f(100, 100);
+  IFrameImage strip = LoadStrip(f, 6150, 20, 20, 4);
+  auto* sw = new SteppingSwitch(&f.plug, kTestChoiceParam, strip);
+  sw->mNoPrompt = false;
+  f.g->AddControl(sw);
+  f.g->UpdateControlsForParam(kTestChoiceParam, 1.0 / 3, true);
+  f.plug.mCalls.clear();
+
+  // As a host without a parameter menu of its own delivers the click (a
+  // VST3 host gets right clicks on bound controls instead).
+  f.g->QueueMenuChoice({2});
+  sw->OnPress(5, 5, &kRightButton);
+  ASSERT_EQ(f.g->mMenus.size(), 1u);
+  EXPECT_DOUBLE_EQ(sw->GetValue(), 2.0 / 3);
+  const std::vector<double> sent = InformedValues(f.plug, kTestChoiceParam);
+  ASSERT_FALSE(sent.empty());
+  for (double v : sent)
+    EXPECT_NEAR(v, 2.0 / 3, 1e-6) << "the value before the menu was sent again";
+  EXPECT_DOUBLE_EQ(f.plug.GetParam(kTestChoiceParam)->Value(), 2);
+  EXPECT_TRUE(GesturesBalanced(f.plug.HostCalls()));
+
+  // A dismissed menu leaves the value, and a left click still steps.
+  f.g->QueueMenuDismiss();
+  sw->OnPress(5, 5, &kRightButton);
+  EXPECT_DOUBLE_EQ(sw->GetValue(), 2.0 / 3);
+  sw->OnPress(5, 5, &kLeftButton);
+  EXPECT_DOUBLE_EQ(sw->GetValue(), 1.0);
+}
+
 TEST(SwitchControlTest, RoomSelectorZonesPickTheFourRoomTypes)
 {
   EditorFixture f(630, 465);

@@ -19,6 +19,7 @@ TEST(TextDrawTest, InkStaysInsideTheMeasuredBox)
   EXPECT_GT(box.W(), 20);
   EXPECT_GT(box.H(), 8);
   IRECT rect(0, 0, 120, 40);
+  g.mClipRect = rect;
   ASSERT_TRUE(g.RenderText(&t, "Room 42", &rect));
   int ink = 0;
   for (int y = 0; y < 40; ++y)
@@ -29,4 +30,37 @@ TEST(TextDrawTest, InkStaysInsideTheMeasuredBox)
         EXPECT_TRUE(x >= box.mLeft && x < box.mRight) << x;
       }
   EXPECT_GT(ink, 20);
+}
+
+TEST(TextDrawTest, TextIsClippedToTheRegionBeingRedrawn)
+{
+  IFontCache::Release();
+  GraphicsPlug plug;
+  IGraphicsHeadless g(&plug, 120, 40);
+  g.AllocateSurfaces();
+  IText t(kDefaultTextSize, kColourBlack);
+  struct Case
+  {
+    IRECT clip;
+    bool inks;
+  };
+  // The text spans most of the canvas; each clip keeps its ink to itself.
+  for (const Case& c : {Case{IRECT(0, 0, 120, 40), true}, Case{IRECT(50, 0, 70, 40), true},
+                        Case{IRECT(-10, 15, 40, 25), true}, Case{IRECT(), false}, Case{IRECT(200, 0, 220, 40), false}})
+  {
+    SCOPED_TRACE(testing::Message() << c.clip.mLeft << "," << c.clip.mTop << "," << c.clip.mRight << "," << c.clip.mBottom);
+    LICE_Clear(g.Canvas(), LICE_RGBA(255, 255, 255, 255));
+    g.mClipRect = c.clip;
+    IRECT rect(0, 0, 120, 40);
+    ASSERT_TRUE(g.RenderText(&t, "Room 42 Room 42", &rect));
+    int ink = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x)
+        if (g.ReadPixel(x, y).mRed < 250)
+        {
+          ++ink;
+          EXPECT_TRUE(c.clip.Contains(x, y)) << x << "," << y;
+        }
+    EXPECT_EQ(ink > 0, c.inks);
+  }
 }

@@ -94,6 +94,7 @@ TEST(TextTest, DrawingSetsColourAndFlags)
   EditorFixture f(100, 20);
   IText t = Style();
   IRECT r(0, 0, 100, 20);
+  f.g->mClipRect = r;
   struct Case
   {
     int justify, alpha;

@@ -2,9 +2,12 @@
 // meters, the room display, the preset menu and the whole picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <atomic>
 #include <string>
@@ -257,13 +260,43 @@ TEST(Editor, MetersFollowALoudAndASilentBlock)
   g->Tick();
   const IRECT lit = DifferenceBox(idle, CanvasCopy(g), g->Width());
   EXPECT_FALSE(lit.Empty());
-  EXPECT_TRUE(Inside(lit, IRECT(0, 0, 630, 465)));
+  // Only the two meters change: the block redraws every control, each as it was.
+  EXPECT_TRUE(Inside(lit, IRECT(194, 287, 423, 304)))
+      << lit.mLeft << "," << lit.mTop << " - " << lit.mRight << "," << lit.mBottom;
+  EXPECT_GT(lit.W(), 229 / 2) << "more than half of the segments lit";
+  EXPECT_GT(lit.mBottom, 297) << "the right meter too";
 
   // A second of silence takes the envelope below the -24 dB floor.
   for (int i = 0; i < 12; ++i)
     RunStereo(*plug, std::vector<double>(4096, 0.0), std::vector<double>(4096, 0.0));
   for (int idx : {kLeftMeter, kRightMeter})
     EXPECT_EQ(g->GetControl(idx)->GetValue(), 0.0) << idx;
+}
+
+TEST(Editor, HandlesToControlsGoStaleWhenTheEditorIsResized)
+{
+  PlugPtr plug = MakePlug(44100.0, 4096);
+  IGraphicsHeadless* g = HeadlessEditor(*plug);
+  g->ResizeEditor(630, 465);
+  EXPECT_EQ(plug->RoomDisplay(), nullptr);
+  EXPECT_EQ(plug->LeftMeterIdx(), -1);
+  EXPECT_EQ(plug->RightMeterIdx(), -1);
+
+  // Controls attached again take the old indices; the plug-in's handles
+  // must not reach them (or the deleted ones: a heap use after free).
+  IText text = DarkEditorText();
+  std::vector<ITextControl*> attached;
+  for (int i = 0; i < 20; ++i)
+  {
+    attached.push_back(new ITextControl(plug.get(), IRECT(0, 0, 10, 10), &text, "x"));
+    g->AddControl(attached.back());
+  }
+  plug->GetParam(kRoomType)->Set(kLargeRoom);
+  plug->HandleParamChange(kRoomType, kParamFromEditor);
+  RunStereo(*plug, std::vector<double>(441, 1.0), std::vector<double>(441, 1.0));
+  EXPECT_EQ(plug->CurrentRoomType(), kLargeRoom);
+  for (int idx : {kLeftMeter, kRightMeter, kRoomDisplay})
+    EXPECT_EQ(attached[static_cast<size_t>(idx)]->GetValue(), 0.0) << idx;
 }
 
 TEST(Editor, BlocksMarkEveryControlAndEmptyBlocksNone)
@@ -322,6 +355,102 @@ TEST(Editor, RoomDisplayShowsTheModesOfTheRebuiltRoom)
     for (int x = 262; x < 422; ++x)
       displayChanged = displayChanged || small[static_cast<size_t>(y) * 630 + x] != large[static_cast<size_t>(y) * 630 + x];
   EXPECT_EQ(displayChanged, DrawsText(g));
+}
+
+// An edit made in the editor with no audio running (a stopped host), drawn
+// by the timer's ticks alone: the picture must be the one a full redraw of
+// the same state gives, with no stale text or numbers left anywhere.
+TEST(Editor, EditsWithoutAudioRedrawAsAFullRedrawWould)
+{
+  struct Case
+  {
+    const char* mWhat;
+    int mType;
+    double mWidth;
+    int mParam;
+    double mValue;
+  };
+  const Case cases[] = {
+      // "150 m" is wider than its caption; the new text must not sit beside pieces of it.
+      {"custom width 150 to 10", kCustomRoom, 150, kRoomWidth, 10},
+      {"custom width 10 to 150", kCustomRoom, 10, kRoomWidth, 150},
+      // The rebuild moves the other faders, captions and the room display.
+      {"small room height 4 to 37", kSmallRoom, 4, kRoomHeight, 37},
+      {"small to large", kSmallRoom, 4, kRoomType, kLargeRoom},
+      {"custom to mid", kCustomRoom, 120, kRoomType, kMidRoom},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    PlugPtr plug = MakePlug();
+    IGraphicsHeadless* g = HeadlessEditor(*plug);
+    plug->GetParam(kRoomType)->Set(c.mType);
+    plug->GetParam(kRoomWidth)->Set(c.mWidth);
+    plug->HandleParamChange(kRoomType, kParamFromState);
+    RedrawAll(g);
+    while (g->Tick())
+    {
+    }
+
+    const IParam* param = plug->GetParam(c.mParam);
+    g->ApplyUserValueForParam(c.mParam, param->NormalizeValue(c.mValue));
+    ASSERT_DOUBLE_EQ(param->Value(), c.mValue);
+    for (int i = 0; i < 4 && g->Tick(); ++i)
+    {
+    }
+    const std::vector<LICE_pixel> ticked = CanvasCopy(g);
+    RedrawAll(g);
+    const IRECT stale = DifferenceBox(ticked, CanvasCopy(g), g->Width());
+    EXPECT_TRUE(stale.Empty()) << "stale pixels in " << stale.mLeft << "," << stale.mTop << " - " << stale.mRight
+                               << "," << stale.mBottom;
+  }
+}
+
+// The rebuild moves every control of the three dimensions, also those the
+// user did not touch: one fader dragged alone, the selector.
+TEST(Editor, RebuiltRoomMovesTheFadersAndCaptions)
+{
+  struct Case
+  {
+    const char* mWhat;
+    int mControl;
+    int mParam;
+    double mValue;
+  };
+  const Case cases[] = {
+      {"height fader in a small room", kHeightFader, kRoomHeight, 10},
+      {"width fader in a small room", kHeightFader + 1, kRoomWidth, 40},
+      {"selector to large", kSelector, kRoomType, kLargeRoom},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    PlugPtr plug = MakePlug();
+    IGraphicsHeadless* g = HeadlessEditor(*plug);
+    plug->GetParam(kRoomHeight)->Set(7);
+    plug->HandleParamChange(kRoomHeight, kParamFromState);
+    RedrawAll(g);
+    while (g->Tick())
+    {
+    }
+
+    double before[3];
+    for (int dim = 0; dim < 3; ++dim)
+      before[dim] = plug->GetParam(kRoomHeight + dim)->NormalizedValue();
+    g->GetControl(c.mControl)->ApplyUserValue(plug->GetParam(c.mParam)->NormalizeValue(c.mValue));
+    for (int dim = 0; dim < 3; ++dim)
+    {
+      const double shown = plug->GetParam(kRoomHeight + dim)->NormalizedValue();
+      for (int control : {kHeightFader + dim, kHeightFader + 3 + dim})
+      {
+        SCOPED_TRACE(control);
+        EXPECT_DOUBLE_EQ(g->GetControl(control)->GetValue(), shown);
+        // Drawn again with the next tick, even with no audio running (the
+        // width fader of a small room springs back to the width it had).
+        EXPECT_EQ(g->GetControl(control)->NeedsRedraw(), shown != before[dim] || control == c.mControl);
+      }
+    }
+  }
 }
 
 TEST(Editor, RoomDisplayCellsSplitItsRectangleInThirds)
@@ -502,6 +631,100 @@ TEST_F(PresetMenu, CancelledOrFailedDialogsChangeNothing)
   std::remove(shortFile.c_str());
 }
 
+TEST_F(PresetMenu, AfterAFileDialogTheFieldShowsTheCurrentSlot)
+{
+  struct Case
+  {
+    int mItem;
+    std::string mFile;
+  };
+  // A cancelled save, a cancelled load, a load of a file that is not there.
+  const Case cases[] = {{15, ""}, {16, ""}, {16, mFolder + "missing.fxp"}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mItem);
+    mEditor->QueueMenuChoice({13});
+    ClickField();
+    // The host changes the program; the field keeps the menu's choice.
+    mPlug->LoadPresetSlot(5);
+    EXPECT_EQ(Shown(), "Some Air");
+    mEditor->QueueMenuChoice({c.mItem});
+    if (!c.mFile.empty())
+      mEditor->QueueFileChoice(c.mFile);
+    ClickField();
+    EXPECT_EQ(mPlug->CurrentPresetIdx(), 5);
+    EXPECT_EQ(Shown(), mPlug->PresetSlotName(5));
+  }
+}
+
+TEST_F(PresetMenu, TheHostHearsOfValuesChangedBehindItsEdits)
+{
+  const std::string file = mFolder + "restart.fxp";
+  RecordingHandler host;
+  mPlug->setComponentHandler(&host);
+  auto userValue = [this](int param, double plain) {
+    mEditor->ApplyUserValueForParam(param, mPlug->GetParam(param)->NormalizeValue(plain));
+  };
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void()> mAction;
+    bool mRestart;
+  };
+  const Case cases[] = {
+      {"height in a small room", [&] { userValue(kRoomHeight, 10); }, true},
+      {"width in a small room", [&] { userValue(kRoomWidth, 30); }, true},
+      {"room type", [&] { userValue(kRoomType, kLargeRoom); }, true},
+      {"width in a custom room",
+       [&] {
+         userValue(kRoomType, kCustomRoom);
+         host.mCalls.clear();
+         userValue(kRoomWidth, 30);
+       },
+       false},
+      {"damping", [&] { userValue(kDamping, 70); }, false},
+      {"a preset from the menu",
+       [&] {
+         mEditor->QueueMenuChoice({13});
+         ClickField();
+       },
+       true},
+      {"saving a program file",
+       [&] {
+         mEditor->QueueMenuChoice({15});
+         mEditor->QueueFileChoice(file);
+         ClickField();
+       },
+       false},
+      {"loading a program file",
+       [&] {
+         mEditor->QueueMenuChoice({16});
+         mEditor->QueueFileChoice(file);
+         ClickField();
+       },
+       true},
+      // The audio thread tells the host nothing.
+      {"host automation of the room type",
+       [&] {
+         mPlug->GetParam(kRoomType)->Set(kMidRoom);
+         mPlug->HandleParamChange(kRoomType, kParamFromHost);
+       },
+       false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    host.mCalls.clear();
+    c.mAction();
+    int restarts = 0;
+    for (const std::string& call : host.mCalls)
+      restarts += call == "restart " + std::to_string(vst3::kParamValuesChanged);
+    EXPECT_EQ(restarts > 0, c.mRestart);
+  }
+  mPlug->setComponentHandler(nullptr);
+  std::remove(file.c_str());
+}
+
 // A platform menu may hand back the separator, which the headless one refuses.
 class SeparatorChoosingEditor : public IGraphicsHeadless
 {
@@ -546,41 +769,123 @@ TEST(PresetMenuNames, FileNamesLoseFolderAndExtension)
 
 // --- The whole picture -------------------------------------------------------
 
-// Texts come from whatever fonts the build draws with; everything else must
-// match the golden picture to within rounding.
-const IRECT kTextAreas[] = {
-    {146, 430, 203, 465}, {237, 430, 294, 465}, {326, 430, 383, 465}, {414, 430, 471, 465},
-    {40, 144, 97, 175},   {40, 234, 97, 265},   {40, 328, 97, 359},   {495, 338, 620, 357},
-    {262, 161, 422, 269}, {171, 102, 441, 128}, {33, 420, 109, 453},
+// The boxes that hold text: the seven knob values, the three dimension
+// captions, the nine cells of the room display (the last two empty), the
+// preset field and the version caption. Their text comes from whatever font
+// the build draws with; everything else must match the golden picture to
+// within rounding.
+std::vector<IRECT> TextBoxes()
+{
+  std::vector<IRECT> boxes = {
+      {146, 430, 203, 465}, {237, 430, 294, 465}, {326, 430, 383, 465}, {414, 430, 471, 465},
+      {40, 144, 97, 175},   {40, 234, 97, 265},   {40, 328, 97, 359},   {501, 342, 530, 353},
+      {542, 342, 571, 353}, {584, 342, 613, 353}, {171, 102, 441, 128}, {33, 420, 109, 453},
+  };
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      boxes.push_back(IRECT(262 + col * 53, 161 + row * 36, 262 + (col + 1) * 53, 161 + (row + 1) * 36));
+  return boxes;
+}
+
+// A picture as rows of colours, read from a bitmap.
+struct Picture
+{
+  explicit Picture(const LICE_IBitmap& b) : mWidth(b.GetWidth()), mHeight(b.GetHeight())
+  {
+    for (int y = 0; y < mHeight; ++y)
+      for (int x = 0; x < mWidth; ++x)
+        mPixels.push_back(UnpackColor(b.GetBits()[y * b.GetRowSpan() + x]));
+  }
+  const IColor& At(int x, int y) const { return mPixels[static_cast<size_t>(y * mWidth + x)]; }
+
+  int mWidth;
+  int mHeight;
+  std::vector<IColor> mPixels;
 };
+
+int ColourDistance(const IColor& a, const IColor& b)
+{
+  return std::max({std::abs(a.mRed - b.mRed), std::abs(a.mGreen - b.mGreen), std::abs(a.mBlue - b.mBlue)});
+}
+
+// Text ink inside a box: the pixels a picture draws over the bare background.
+std::vector<bool> InkIn(const Picture& p, const Picture& background, const IRECT& box)
+{
+  std::vector<bool> ink;
+  for (int y = box.mTop; y < std::min(box.mBottom, p.mHeight); ++y)
+    for (int x = box.mLeft; x < box.mRight; ++x)
+      ink.push_back(ColourDistance(p.At(x, y), background.At(x, y)) > 48);
+  return ink;
+}
+
+// Ink pixels of a that have no ink of b within one pixel.
+int InkAwayFrom(const std::vector<bool>& a, const std::vector<bool>& b, int width)
+{
+  const int height = static_cast<int>(a.size()) / width;
+  int away = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+    {
+      if (!a[static_cast<size_t>(y * width + x)])
+        continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx)
+        {
+          const int nx = x + dx, ny = y + dy;
+          near = nx >= 0 && ny >= 0 && nx < width && ny < height && b[static_cast<size_t>(ny * width + nx)];
+        }
+      away += !near;
+    }
+  return away;
+}
+
+int Count(const std::vector<bool>& ink)
+{
+  return static_cast<int>(std::count(ink.begin(), ink.end(), true));
+}
 
 TEST(EditorPicture, DefaultEditorMatchesTheGolden)
 {
-  LICE_IBitmap* golden = LICE_LoadPNG(HALVANE_EDITOR_GOLDEN);
-  ASSERT_NE(golden, nullptr) << HALVANE_EDITOR_GOLDEN;
+  std::unique_ptr<LICE_IBitmap> goldenBitmap(LICE_LoadPNG(HALVANE_EDITOR_GOLDEN));
+  ASSERT_NE(goldenBitmap, nullptr) << HALVANE_EDITOR_GOLDEN;
+  std::unique_ptr<LICE_IBitmap> backgroundBitmap(LICE_LoadPNG(HALVANE_EDITOR_IMAGE_FOLDER "/bkg-vardole.png"));
+  ASSERT_NE(backgroundBitmap, nullptr);
   PlugPtr plug = MakePlug();
   IGraphicsHeadless* g = HeadlessEditor(*plug);
   RedrawAll(g);
-  ASSERT_EQ(golden->GetWidth(), 630);
-  ASSERT_EQ(golden->GetHeight(), 465);
+  ASSERT_EQ(goldenBitmap->GetWidth(), 630);
+  ASSERT_EQ(goldenBitmap->GetHeight(), 465);
+  const Picture golden(*goldenBitmap), background(*backgroundBitmap), shown(*g->Canvas());
+  const std::vector<IRECT> boxes = TextBoxes();
+
   int outside = 0;
-  int inside = 0;
   for (int y = 0; y < 465; ++y)
     for (int x = 0; x < 630; ++x)
     {
-      const IColor a = g->ReadPixel(x, y);
-      const IColor b = UnpackColor(golden->GetBits()[y * golden->GetRowSpan() + x]);
-      const int d = std::max({std::abs(a.mRed - b.mRed), std::abs(a.mGreen - b.mGreen), std::abs(a.mBlue - b.mBlue)});
       bool text = false;
-      for (const IRECT& r : kTextAreas)
+      for (const IRECT& r : boxes)
         text = text || r.Contains(x, y);
-      if (d > 2)
-        ++(text ? inside : outside);
+      outside += !text && ColourDistance(shown.At(x, y), golden.At(x, y)) > 2;
     }
-  delete golden;
   EXPECT_EQ(outside, 0);
-  // Even another font leaves most of the text areas' pixels alone.
-  EXPECT_LT(inside, 4000);
+
+  if (!DrawsText(g))
+    GTEST_SKIP() << "this build's offscreen editor draws no text";
+  // Each box holds about as much ink as the golden's, in the same places
+  // to within a pixel; an empty box stays empty. Another rasterizer moves
+  // a few edge pixels, not whole glyphs.
+  for (const IRECT& box : boxes)
+  {
+    SCOPED_TRACE(testing::Message() << "text box " << box.mLeft << "," << box.mTop);
+    const std::vector<bool> want = InkIn(golden, background, box);
+    const std::vector<bool> got = InkIn(shown, background, box);
+    const int wanted = Count(want);
+    const int slack = 4 + wanted / 8;
+    EXPECT_NEAR(Count(got), wanted, slack);
+    EXPECT_LE(InkAwayFrom(got, want, box.W()), slack) << "ink where the golden has none";
+    EXPECT_LE(InkAwayFrom(want, got, box.W()), slack) << "golden ink missing";
+  }
 }
 
 } // namespace

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+// Before any test makes an instance: the plug-in is linked in, not loaded
+// from its bundle.
+const bool kImagesNamed = [] {
+  TarvikHalvane::SetEditorImageFolder(HALVANE_EDITOR_IMAGE_FOLDER);
+  return true;
+}();
+} // namespace
+
 PlugPtr MakePlug(double rate, int maxBlock)
 {
   PlugPtr plug(new TarvikHalvane(IFxInstanceInfo{}));

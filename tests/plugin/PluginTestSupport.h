@@ -40,7 +40,11 @@ public:
     mCalls.push_back("end " + std::to_string(id));
     return vst3::kResultOk;
   }
-  vst3::tresult VST3_CALL restartComponent(vst3::int32) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL restartComponent(vst3::int32 flags) override
+  {
+    mCalls.push_back("restart " + std::to_string(flags));
+    return vst3::kResultOk;
+  }
 
   std::vector<std::string> mCalls;
 };

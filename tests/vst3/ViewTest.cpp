@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "graphics/IGraphicsHeadless.h"
+#include "graphics/IKnobControls.h"
+#include "tests/plugin/PluginTestSupport.h"
 #include "plugin/TarvikHalvane.h"
 #include "vst3/IFxVST3View.h"
 
@@ -119,9 +122,40 @@ TEST(EditorView, OffscreenEditorRefusesEveryWindowType)
     ViewRect size{};
     EXPECT_EQ(view->getSize(&size), withEditor ? kResultOk : kResultFalse);
     if (withEditor)
+    {
       EXPECT_EQ(size.right * 1000 + size.bottom, 320 * 1000 + 200);
+    }
     view->release();
   }
+}
+
+TEST(EditorView, RemovalEndsTheGestureOfADragInProgress)
+{
+  std::unique_ptr<ViewPlug, Releaser> plug(new ViewPlug(true));
+  RecordingHandler host;
+  plug->setComponentHandler(&host);
+  auto* g = dynamic_cast<IGraphicsHeadless*>(plug->GetEditor());
+  ASSERT_NE(g, nullptr);
+  const IColor colour(255, 255, 255, 255);
+  g->AddControl(new IKnobLineControl(plug.get(), IRECT(0, 0, 100, 100), 0, &colour, 0.0, 40.0, -2.4, 2.4));
+  IPlugView* view = plug->createView("editor");
+  IMouseKeys keys;
+  keys.mLeftButton = true;
+  g->DispatchPress(50, 50, &keys);
+  g->DispatchDrag(50, 40, &keys);
+  ASSERT_EQ(g->OpenGestureParam(), 0);
+
+  EXPECT_EQ(view->removed(), kResultOk);
+  EXPECT_EQ(g->OpenGestureParam(), -1);
+  ASSERT_FALSE(host.mCalls.empty());
+  EXPECT_EQ(host.mCalls.front(), "begin 0");
+  EXPECT_EQ(host.mCalls.back(), "end 0");
+  // The release that follows reaches no gesture.
+  const size_t calls = host.mCalls.size();
+  g->DispatchRelease(50, 40, &keys);
+  EXPECT_EQ(host.mCalls.size(), calls);
+  view->release();
+  plug->setComponentHandler(nullptr);
 }
 
 TEST(EditorView, OnlyARequestedResizeReachesTheCore)
