@@ -27,6 +27,13 @@ using namespace aaxhost;
 
 namespace {
 
+// The plug-in is linked in, not loaded from its bundle: its editor is told
+// where the images are before any instance exists.
+const bool kImagesNamed = [] {
+  TarvikHalvane::SetEditorImageFolder(HALVANE_EDITOR_IMAGE_FOLDER);
+  return true;
+}();
+
 // A plug-in whose effect has no inputs, for what the constructor makes of it.
 class OutputOnlyPlug final : public IFxAAX
 {
