@@ -296,9 +296,10 @@ tresult VST3_CALL IFxVST3::setupProcessing(ProcessSetup& setup)
   // main thread
   if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
     return kResultFalse;
-  // The engine runs at the rate cut to whole hertz, so below 1 Hz it would run at none.
-  if (!std::isfinite(setup.sampleRate) || setup.sampleRate < 1.0 || setup.sampleRate >= 2147483648.0 ||
-      setup.maxSamplesPerBlock < 1)
+  // The engine runs at the rate cut to whole hertz, so below 1 Hz it would
+  // run at none; above the limits its lines and scratch would not fit in memory.
+  if (!std::isfinite(setup.sampleRate) || setup.sampleRate < 1.0 || setup.sampleRate > kMaxSampleRate ||
+      setup.maxSamplesPerBlock < 1 || setup.maxSamplesPerBlock > kMaxBlockFrames)
     return kResultFalse;
   try
   {

@@ -369,11 +369,13 @@ TEST_F(ModuleTest, DisplayTextsAndConversions)
     const char* text;
   };
   const TextCase texts[] = {
-      {0, 0.0, kResultOk, "1"},          {0, 1.0, kResultOk, "50"},      {0, 1.5, kResultOk, "50"},
+      {0, 0.0, kResultOk, "1"},          {0, 1.0, kResultOk, "50"},      {0, 1.5, kResultOk, "50"},      {0, 0.745, kResultOk, "38"},
       {0, -3.0, kResultOk, "1"},         {7, 0.5, kResultOk, "Mid"},      {7, 1.0, kResultOk, "Custom"},
-      {10, 0.5, kResultOk, "50"},        {9, 0.5, kResultOk, "5"},        {kBypass, 1.0, kResultFalse, ""},
+      {10, 0.5, kResultOk, "50"},        {9, 0.5, kResultOk, "6"},        {kBypass, 1.0, kResultFalse, ""},
       {kPreset, 0.5, kResultFalse, ""},  {11, 0.5, kResultFalse, ""},     {0, NAN, kResultFalse, ""},
   };
+  // Each text is that of the value the host's normalized value would store:
+  // accuracy 5.5 is stored as 6.
   for (const TextCase& c : texts)
   {
     String128 text{};
@@ -522,15 +524,19 @@ TEST_F(ModuleTest, ProgramChangeLoadsPresetKOfFourteen)
     instance->Run(Sine<double>(8), &changes);
     EXPECT_DOUBLE_EQ(instance->mController->getParamNormalized(10) * 100.0, mixes[k]) << k;
   }
+  // A mix no preset has, so that loading any preset would show.
+  ParameterChanges dry;
+  AddQueue(dry, 10, {0.0});
+  instance->Run(Sine<double>(8), &dry);
   std::vector<unsigned char> before = instance->State();
   for (double value : {1.0, 7.0, std::nan("")})
   {
     ParameterChanges changes;
     AddQueue(changes, kPreset, {value});
     instance->Run(Sine<double>(8), &changes);
+    // 1.0 names no preset; 7 is limited to 1.0; NaN is ignored.
+    EXPECT_EQ(instance->State(), before) << value;
   }
-  // 1.0 names no preset; 7 is limited to 1.0; NaN is ignored.
-  EXPECT_EQ(instance->State(), before);
 }
 
 TEST_F(ModuleTest, SingleAndDoublePrecisionBlocksAgree)
@@ -687,8 +693,12 @@ TEST_F(ModuleTest, SetupRefusesUnusableArguments)
     double rate;
     int32 maxBlock;
   };
-  const Case cases[] = {{2, 44100.0, 64}, {kSample32, 0.0, 64}, {kSample32, -44100.0, 64}, {kSample32, NAN, 64},
-                        {kSample32, INFINITY, 64}, {kSample64, 44100.0, 0}, {kSample64, 44100.0, -5}};
+  // Above 768 kHz or 2^20 frames the lines and scratch would not fit in memory.
+  const Case cases[] = {{2, 44100.0, 64},          {kSample32, 0.0, 64},         {kSample32, -44100.0, 64},
+                        {kSample32, NAN, 64},      {kSample32, INFINITY, 64},    {kSample64, 44100.0, 0},
+                        {kSample64, 44100.0, -5},  {kSample64, 768001.0, 64},    {kSample32, 40e6, 64},
+                        {kSample64, 2147483648.0, 64}, {kSample64, 44100.0, (1 << 20) + 1},
+                        {kSample32, 44100.0, 0x7FFFFFFF}};
   for (const Case& c : cases)
   {
     ProcessSetup setup{kRealtime, c.sampleSize, c.maxBlock, c.rate};
