@@ -13,7 +13,12 @@ CTEST := ctest --output-on-failure -j $(JOBS)
 all: native
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps all
+
+# The demo's own packages: the native build and its tools, no cross tool chains.
+.PHONY: deps-native
+deps-native:
+	@scripts/install-deps native
 
 build/build.ninja:
 	cmake -S . -B build $(CMAKE_GEN)
@@ -99,7 +104,7 @@ bench: deps
 # The test signal rendered through the Linux module with each preset, and the
 # editor drawn after a second of that signal with the same preset.
 DEMO_PRESETS := Default|Dark Cathedral|Distant Bathroom|Some Air
-demo: deps native
+demo: deps-native native
 	mkdir -p out
 	build/tools/halvane-demo --dry-only out
 	@presets='$(DEMO_PRESETS)'; IFS='|'; for p in $$presets; do \
