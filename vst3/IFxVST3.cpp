@@ -253,7 +253,19 @@ tresult VST3_CALL IFxVST3::terminate()
 tresult VST3_CALL IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
                                               int32 numOuts)
 {
-  // main thread
+  // main thread; replacing a bus allocates, and no exception may reach the host.
+  try
+  {
+    return ArrangeBuses(inputs, numIns, outputs, numOuts);
+  }
+  catch (...)
+  {
+    return kOutOfMemory;
+  }
+}
+
+tresult IFxVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs, int32 numOuts)
+{
   ConnectInputs(0, NInChannels(), false);
   ConnectOutputs(0, NOutChannels(), false);
   int a = numIns > 0 && inputs ? SpeakerArr::getChannelCount(inputs[0]) : 0;
@@ -331,7 +343,17 @@ IPlugView* VST3_CALL IFxVST3::createView(FIDString name)
   // main thread; the host owns the view's first reference.
   if (!name || std::strcmp(name, "editor") != 0)
     return nullptr;
-  auto* view = new IFxVST3View(this);
+  IFxVST3View* view = nullptr;
+  try
+  {
+    // Reserved first, so that listing the view cannot fail once it exists.
+    mViews.reserve(mViews.size() + 1);
+    view = new IFxVST3View(this);
+  }
+  catch (...)
+  {
+    return nullptr;
+  }
   AddView(view);
   return view;
 }

@@ -116,6 +116,8 @@ public:
   const vst3::ProcessContext& LastProcessContext() const { return mProcessContext; }
 
 protected:
+  vst3::tresult ArrangeBuses(vst3::SpeakerArrangement* inputs, vst3::int32 numIns, vst3::SpeakerArrangement* outputs,
+                             vst3::int32 numOuts);
   void AddHostParameters();
   void AssignUnits();
   void ApplyParameterChanges(vst3::IParameterChanges* changes);
