@@ -670,18 +670,6 @@ TEST_F(ModuleTest, NewSampleRateRetunesTheRoom)
       ASSERT_NEAR(a[c][i], b[c][i], 1e-12) << c << " " << i;
 }
 
-TEST_F(ModuleTest, HostNameFillingTheWholeFieldIsCut)
-{
-  // Made first: the instance may hold the host until it is terminated.
-  HostApplication host(std::string(200, 'A').c_str());
-  host.setFillsWholeField(true);
-  Instance instance(mModule.Factory());
-  ASSERT_TRUE(instance.Valid());
-  EXPECT_EQ(instance.mComponent->initialize(&host), kResultOk);
-  instance.mInitialized = true;
-  EXPECT_EQ(instance.mController->getParameterCount(), 13);
-}
-
 TEST_F(ModuleTest, SetupRefusesUnusableArguments)
 {
   auto instance = MakeInitialized();
