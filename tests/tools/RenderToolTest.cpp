@@ -4,6 +4,8 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,22 +92,30 @@ TEST(RenderTool, DoubleRendersSixtyFourBitSamples)
 TEST(RenderTool, DashWritesTheWholeFileToStandardOutput)
 {
   const std::string dir = TestFolder();
-  const std::string in = dir + "/in.wav", out = dir + "/out.wav";
+  const std::string in = dir + "/in.wav", out = dir + "/out.wav", caught = dir + "/stdout.wav";
   WriteTestWav(in, 2, kRate, 3000, Ramp);
   const std::vector<std::string> common = {"--plugin", kGain, in, "--tail", "0.1", "--set", "Gain=0.5"};
   std::vector<std::string> toFile = common, toStdout = common;
   toFile.push_back(out);
   toStdout.push_back("-");
   ASSERT_EQ(RunRenderTool(toFile).mExitCode, 0);
-  std::ifstream file(out, std::ios::binary);
-  const std::string expected((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  ASSERT_GT(expected.size(), 3000u * 8);
+  const WavData expected = ReadTestWav(out);
+  ASSERT_EQ(expected.mFrames, 3000 + kRate / 10);
   for (bool pipe : {false, true})
   {
+    SCOPED_TRACE(pipe ? "through a pipe" : "into a file");
     const ToolRun r = RunRenderTool(toStdout, "", pipe);
     ASSERT_EQ(r.mExitCode, 0) << r.mErr;
-    EXPECT_TRUE(r.mOut == expected) << (pipe ? "pipe: " : "file: ") << r.mOut.size() << " bytes";
     EXPECT_NE(r.mErr.find("wrote standard output"), std::string::npos) << r.mErr;
+    // A finished header: the RIFF size counts every byte after its field.
+    ASSERT_GT(r.mOut.size(), 8u);
+    uint32_t riffSize = 0;
+    std::memcpy(&riffSize, r.mOut.data() + 4, 4);
+    EXPECT_EQ(riffSize, r.mOut.size() - 8);
+    std::ofstream(caught, std::ios::binary) << r.mOut;
+    const WavData w = ReadTestWav(caught);
+    EXPECT_EQ(w.mFrames, expected.mFrames);
+    EXPECT_TRUE(w.mSamples == expected.mSamples);
   }
 }
 

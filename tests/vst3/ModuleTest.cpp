@@ -388,6 +388,11 @@ TEST_F(ModuleTest, DisplayTextsAndConversions)
 
   EXPECT_DOUBLE_EQ(ctl->plainParamToNormalized(0, 25.5), 0.5);
   EXPECT_DOUBLE_EQ(ctl->plainParamToNormalized(kPreset, 7.0), 7.0);
+  // Any double a host hands over gives a normalized value.
+  for (double plain : {NAN, INFINITY, -INFINITY})
+  {
+    EXPECT_TRUE(std::isfinite(ctl->plainParamToNormalized(0, plain))) << plain;
+  }
   EXPECT_DOUBLE_EQ(ctl->normalizedParamToPlain(0, 0.5), 25.5);
   ParamValue fromText = -1;
   String128 mid = u"Mid";
