@@ -14,6 +14,7 @@
 #include "sdk/vst3/helpers/HostParameterChanges.h"
 #include "sdk/vst3/helpers/MemoryStream.h"
 #include "tests/reverb/CountingAllocator.h"
+#include "tests/vst3/HostBlock.h"
 #include "vst3/IFxVST3.h"
 #include "vst3/PlugFactory.h"
 
@@ -43,12 +44,7 @@ struct HostSide
     mInBus.numChannels = mOutBus.numChannels = 2;
     mInBus.channelBuffers64 = mIns;
     mOutBus.channelBuffers64 = mOuts;
-    mData.symbolicSampleSize = kSample64;
-    mData.numSamples = kBlock;
-    mData.numInputs = mData.numOutputs = 1;
-    mData.inputs = &mInBus;
-    mData.outputs = &mOutBus;
-    mData.inputParameterChanges = &mChanges;
+    mData = StereoBlock64(mInBus, mOutBus, kBlock, &mChanges);
     mState.setSizeLimit(1 << 20);
   }
 };

@@ -16,6 +16,7 @@
 #include "sdk/vst3/helpers/HostParameterChanges.h"
 #include "sdk/vst3/helpers/MemoryStream.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/vst3/HostBlock.h"
 
 namespace {
 
@@ -84,13 +85,7 @@ TEST(PluginStress, BlocksRaceTheHostsMainThreadAndTheEditor)
         changes.addChange(kPresetParamTag, (noise.Next() % 14) / 14.0, 0);
       if (b % 40 == 3)
         changes.addChange(kBypassParamTag, (b / 40) % 2 ? 1.0 : 0.0, 0);
-      ProcessData data{};
-      data.symbolicSampleSize = kSample64;
-      data.numSamples = kBlock;
-      data.numInputs = data.numOutputs = 1;
-      data.inputs = &inBus;
-      data.outputs = &outBus;
-      data.inputParameterChanges = &changes;
+      ProcessData data = StereoBlock64(inBus, outBus, kBlock, &changes);
       processor->process(data);
       for (int i = 0; i < kBlock; ++i)
         finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
