@@ -215,11 +215,12 @@ void IFxBase::BindEditor(IPlugEditor* editor)
   if (!editor)
     return;
   std::lock_guard<std::recursive_mutex> lock(mMutex);
+  // Owned first, so that an editor whose surfaces cannot be had goes with the plug-in.
+  if (mEditor.get() != editor)
+    mEditor.reset(editor);
   for (int i = 0; i < NParams(); ++i)
     editor->UpdateControlsForParam(i, mParams[static_cast<std::size_t>(i)]->NormalizedValue(), true);
   editor->AllocateSurfaces();
-  if (mEditor.get() != editor)
-    mEditor.reset(editor);
 }
 
 void IFxBase::RefreshParamControls()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "sdk/vst3/HostApplication.h"
@@ -171,12 +172,14 @@ void IFxVST3::AddHostParameters()
     mParameters.addParameter(u"Preset", u"", NPresets(), 0.0, ParameterInfo::kIsProgramChange, kPresetParamTag);
   if (!IsInstrument())
   {
-    auto* bypass = new StringListParameter(u"Bypass", kBypassParamTag, nullptr,
-                                           ParameterInfo::kCanAutomate | ParameterInfo::kIsList |
-                                               ParameterInfo::kIsBypass);
+    // Each parameter is owned until the container takes it: an allocation
+    // that fails on the way must not leak it.
+    auto bypass = std::make_unique<StringListParameter>(u"Bypass", kBypassParamTag, nullptr,
+                                                        ParameterInfo::kCanAutomate | ParameterInfo::kIsList |
+                                                            ParameterInfo::kIsBypass);
     bypass->appendString(u"off");
     bypass->appendString(u"on");
-    mParameters.addParameter(bypass);
+    mParameters.addParameter(bypass.release());
   }
   AssignUnits();
   for (int i = 0; i < NParams(); ++i)
@@ -196,19 +199,20 @@ void IFxVST3::AddHostParameters()
     case kParamKindInteger:
     case kParamKindContinuous:
     {
-      auto* p = new RangeParameter(title.c_str(), id, units.c_str(), param->Min(), param->Max(), param->Default(),
-                                   0, flags, unit);
+      auto p = std::make_unique<RangeParameter>(title.c_str(), id, units.c_str(), param->Min(), param->Max(),
+                                                param->Default(), 0, flags, unit);
       p->setPrecision(param->DisplayPrecision());
-      mParameters.addParameter(p);
+      mParameters.addParameter(p.release());
       break;
     }
     case kParamKindSwitch:
     case kParamKindChoice:
     {
-      auto* p = new StringListParameter(title.c_str(), id, units.c_str(), flags | ParameterInfo::kIsList, unit);
+      auto p = std::make_unique<StringListParameter>(title.c_str(), id, units.c_str(),
+                                                     flags | ParameterInfo::kIsList, unit);
       for (int v = 0; v < param->ValueTextCount(); ++v)
         p->appendString(Widen(param->ValueText(v)).c_str());
-      mParameters.addParameter(p);
+      mParameters.addParameter(p.release());
       break;
     }
     case kParamKindNone: break;
@@ -218,10 +222,10 @@ void IFxVST3::AddHostParameters()
   {
     for (int cc = 0; cc < 128; ++cc)
     {
-      auto* p = new RangeParameter(u"MIDI CC", static_cast<ParamID>(NParams() + cc), u"", 0, 127, 0, 0,
-                                   ParameterInfo::kCanAutomate);
+      auto p = std::make_unique<RangeParameter>(u"MIDI CC", static_cast<ParamID>(NParams() + cc), u"", 0, 127, 0,
+                                                0, ParameterInfo::kCanAutomate);
       p->setPrecision(1);
-      mParameters.addParameter(p);
+      mParameters.addParameter(p.release());
     }
   }
 }
