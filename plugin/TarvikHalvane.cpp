@@ -248,7 +248,7 @@ int TarvikHalvane::RingOutSamples() const
 {
   // The scattering junction adds no energy, so every pass through a line
   // costs at least the damping gain; the longest line sets the pace.
-  // Counted in doubles and 64 bits: only the final count must fit the host's field.
+  // Counted in doubles: only the final count is cut to the host's 32-bit field.
   double cap = std::min(kMaxTailSeconds * mReverb.GetSampleRate(), static_cast<double>(INT32_MAX));
   int modes = mReverb.GetActiveModesPerGroup();
   int longest = 0;
