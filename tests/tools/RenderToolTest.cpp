@@ -94,17 +94,30 @@ TEST(RenderTool, DashWritesTheWholeFileToStandardOutput)
   const std::string dir = TestFolder();
   const std::string in = dir + "/in.wav", out = dir + "/out.wav", caught = dir + "/stdout.wav";
   WriteTestWav(in, 2, kRate, 3000, Ramp);
-  const std::vector<std::string> common = {"--plugin", kGain, in, "--tail", "0.1", "--set", "Gain=0.5"};
-  std::vector<std::string> toFile = common, toStdout = common;
-  toFile.push_back(out);
-  toStdout.push_back("-");
+  const std::vector<std::string> options = {"--plugin", kGain, "--tail", "0.1", "--set", "Gain=0.5"};
+  std::vector<std::string> toFile = options, toStdout = options, bothStandard = options;
+  toFile.insert(toFile.end(), {in, out});
+  toStdout.insert(toStdout.end(), {in, "-"});
+  bothStandard.insert(bothStandard.end(), {"-", "-"});
   ASSERT_EQ(RunRenderTool(toFile).mExitCode, 0);
   const WavData expected = ReadTestWav(out);
   ASSERT_EQ(expected.mFrames, 3000 + kRate / 10);
-  for (bool pipe : {false, true})
+  struct Case
   {
-    SCOPED_TRACE(pipe ? "through a pipe" : "into a file");
-    const ToolRun r = RunRenderTool(toStdout, "", pipe);
+    const char* what;
+    const std::vector<std::string>& args;
+    std::string shellPrefix;
+    bool pipe;
+  };
+  const Case cases[] = {
+      {"into a file", toStdout, "", false},
+      {"through a pipe", toStdout, "", true},
+      {"from standard input, through a pipe", bothStandard, "exec <'" + in + "'", true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const ToolRun r = RunRenderTool(c.args, c.shellPrefix, c.pipe);
     ASSERT_EQ(r.mExitCode, 0) << r.mErr;
     EXPECT_NE(r.mErr.find("wrote standard output"), std::string::npos) << r.mErr;
     // A finished header: the RIFF size counts every byte after its field.
