@@ -13,7 +13,12 @@ CTEST := ctest --output-on-failure -j $(JOBS)
 all: native
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps all
+
+# The demo's own packages: the native build and its tools, no cross tool chains.
+.PHONY: deps-native
+deps-native:
+	@scripts/install-deps native
 
 build/build.ninja:
 	cmake -S . -B build $(CMAKE_GEN)
@@ -31,11 +36,12 @@ test-asan:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
-# The suites labelled tsan (the editor's cross-thread stress test and the
-# graphics suite) under ThreadSanitizer.
+# The suites labelled tsan (the editor's cross-thread stress test, the
+# graphics suite and the plug-in raced through its VST3 interfaces) under
+# ThreadSanitizer.
 # Only those suites are built: others replace the allocator, as TSan does.
 TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
-TSAN_TARGETS := graphics_tests graphics_stress_tests
+TSAN_TARGETS := graphics_tests graphics_stress_tests vst3_stress_tests
 tsan:
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
@@ -99,7 +105,7 @@ bench: deps
 # The test signal rendered through the Linux module with each preset, and the
 # editor drawn after a second of that signal with the same preset.
 DEMO_PRESETS := Default|Dark Cathedral|Distant Bathroom|Some Air
-demo: deps native
+demo: deps-native native
 	mkdir -p out
 	build/tools/halvane-demo --dry-only out
 	@presets='$(DEMO_PRESETS)'; IFS='|'; for p in $$presets; do \

@@ -1,5 +1,7 @@
 #include "graphics/IGraphics.h"
 
+#include <memory>
+
 #include "graphics/IBitmapControl.h"
 #include "graphics/IPanelControl.h"
 #include "plug/IFxBase.h"
@@ -85,8 +87,11 @@ void IGraphics::SetBackgroundPanel(const IColor* colour)
 
 int IGraphics::AddControl(IControl* control)
 {
+  // The list owns the control from here, also when it cannot take it.
+  std::unique_ptr<IControl> owned(control);
   control->SetGraphics(this);
   mControlList.push_back(control);
+  owned.release();
   return NControls() - 1;
 }
 

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(_WIN32)
+#include <assert.h>
+#endif
+
 #include "plug/TimeStamps.h"
 #include "plug/Trace.h"
 #include "plug/Version.h"
@@ -42,9 +46,14 @@ IFxBase::IFxBase(int nParams, const char* channelIOText, int nPresets, const cha
 
   int maxIn = 0;
   int maxOut = 0;
-  // A bad token is the plug-in class's mistake; the Windows VST3 wrapper
-  // asserts on ChannelIOValid, the other builds keep what could be read.
+  // A bad token is the plug-in class's mistake: the Windows VST3 builds stop
+  // on it, in release builds too; the others keep what could be read.
   mChannelIOValid = ParseChannelIO(channelIOText, &mChannelPairs, &maxIn, &maxOut);
+#if defined(_WIN32)
+  const bool channelIOStrValid = mChannelIOValid || wrapperKind != kWrapperVST3;
+  if (!channelIOStrValid)
+    _assert("channelIOStrValid", __FILE__, __LINE__);
+#endif
 
   mInputPointers.assign(static_cast<std::size_t>(maxIn), nullptr);
   mOutputPointers.assign(static_cast<std::size_t>(maxOut), nullptr);
@@ -206,11 +215,12 @@ void IFxBase::BindEditor(IPlugEditor* editor)
   if (!editor)
     return;
   std::lock_guard<std::recursive_mutex> lock(mMutex);
+  // Owned first, so that an editor whose surfaces cannot be had goes with the plug-in.
+  if (mEditor.get() != editor)
+    mEditor.reset(editor);
   for (int i = 0; i < NParams(); ++i)
     editor->UpdateControlsForParam(i, mParams[static_cast<std::size_t>(i)]->NormalizedValue(), true);
   editor->AllocateSurfaces();
-  if (mEditor.get() != editor)
-    mEditor.reset(editor);
 }
 
 void IFxBase::RefreshParamControls()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -128,8 +129,8 @@ public:
   double SampleRate() const { return mSampleRate; }
   int BlockSize() const { return mBlockSize; }
   int Latency() const { return mLatency; }
-  int TailSamples() const { return mTailSamples; }
-  bool IsBypassed() const { return mBypassed; }
+  int TailSamples() const { return mTailSamples.load(std::memory_order_relaxed); }
+  bool IsBypassed() const { return mBypassed.load(std::memory_order_relaxed); }
   int CurrentPresetIdx() const { return mCurrentPreset; }
   const char* EffectName() const { return mEffectName; }
   const char* ProductName() const { return mProductName; }
@@ -248,12 +249,14 @@ protected:
   bool mDoesChunks = false;
   bool mIsInstrument = false;
   bool mDoesMidi = false;
-  bool mBypassed = false;
+  // Both are written by the audio thread (the bypass queue, the rebuild) and
+  // read by the host's other threads without the plug-in mutex.
+  std::atomic<bool> mBypassed{false};
   int mCurrentPreset = 0;
   double mSampleRate = 44100.0;
   int mBlockSize = 0;
   int mLatency = 0;
-  int mTailSamples = 0;
+  std::atomic<int> mTailSamples{0};
   std::unique_ptr<ILatencyRing> mLatencyRing;
   std::vector<const char*> mParamGroups;
   std::unique_ptr<IPlugEditor> mEditor;

@@ -123,9 +123,12 @@ void IParam::SetFromNormalized(double normalized)
 
 double IParam::NormalizeValue(double plain) const
 {
+  // Hosts hand over any double; an empty range has no travel to map onto.
+  if (std::isnan(plain) || !(mMax > mMin))
+    return 0.0;
   double x = std::clamp(plain, mMin, mMax);
   double n = std::pow((x - mMin) / (mMax - mMin), 1.0 / mShape);
-  return std::clamp(n, 0.0, 1.0);
+  return std::isnan(n) ? 0.0 : std::clamp(n, 0.0, 1.0);
 }
 
 double IParam::NormalizedValue() const
@@ -143,8 +146,10 @@ void IParam::FormatValue(double value, bool isNormalized, char* out, int outSize
   if (!out || outSize <= 0)
     return;
   double v = value;
-  if (isNormalized)
-    v = mMin + (mMax - mMin) * std::pow(v, mShape);
+  // A normalized value shows the text of the value it would store, snapped
+  // and limited as SetFromNormalized does.
+  if (isNormalized && std::isfinite(v))
+    v = FromNormalized(std::clamp(v, 0.0, 1.0));
   if (useValueTexts && std::isfinite(v) && std::fabs(v) < 2147483647.0)
   {
     const char* text = ValueText(static_cast<int>(v));

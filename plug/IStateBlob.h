@@ -42,6 +42,8 @@ public:
   void Clear() { mBytes.clear(); }
   void Resize(int n);
   int Size() const { return static_cast<int>(mBytes.size()); }
+  // Bytes the storage holds before it must grow again.
+  int Capacity() const { return static_cast<int>(mBytes.capacity()); }
   unsigned char* Bytes() { return mBytes.empty() ? nullptr : mBytes.data(); }
   const unsigned char* Bytes() const { return mBytes.empty() ? nullptr : mBytes.data(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/IGraphics.h"
 #include "plugin/FactoryPresets.h"
@@ -76,6 +77,18 @@ TarvikHalvane::TarvikHalvane([[maybe_unused]] const IFxInstanceInfo& info)
 
 TarvikHalvane::~TarvikHalvane() = default;
 
+double TarvikHalvane::StoreEngineStep(IParam* param, EParamSource source)
+{
+  // The engine takes the room type and the modes per group as whole numbers.
+  // A value restored between them (state, preset, program file) is stored as
+  // the one that plays, so the display, the host and the sound agree; a
+  // host's own value stays as the host sent it.
+  double step = std::trunc(param->Value());
+  if (source != kParamFromHost)
+    param->Set(step);
+  return step;
+}
+
 void TarvikHalvane::ResetProcessing()
 {
   // main thread, at each processing set-up
@@ -125,17 +138,17 @@ void TarvikHalvane::HandleParamChange(int paramIdx, EParamSource source)
   case kHighAbsorption: mReverb.SetHighAbsorption(x); break;
   case kLowAbsorption: mReverb.SetLowAbsorption(x); break;
   case kDamping:
-    mReverb.mDampingGain = 1.0 - (0.8 * x * x + 0.1);
+    mReverb.mDampingGain = 1.0 - (0.8 * (x * x) + 0.1);
     UpdateTail();
     break;
   case kDiffusion: mReverb.mDiffusionGain = std::pow(x, 0.5); break;
   case kRoomType:
-    mRoomType = static_cast<int>(v);
+    mRoomType = static_cast<int>(StoreEngineStep(param, source));
     RebuildRoom();
     break;
   case kStereoWidth: mReverb.mStereoWidth = v / 100.0; break;
   case kProcessingAccuracy:
-    mReverb.mModesPerGroup = static_cast<int32_t>(v);
+    mReverb.mModesPerGroup = static_cast<int32_t>(StoreEngineStep(param, source));
     UpdateTail();
     break;
   case kDryWet: mReverb.SetMix(x); break;
@@ -252,7 +265,8 @@ int TarvikHalvane::RingOutSamples() const
 {
   // The scattering junction adds no energy, so every pass through a line
   // costs at least the damping gain; the longest line sets the pace.
-  double cap = kMaxTailSeconds * mReverb.GetSampleRate();
+  // Counted in doubles: only the final count is cut to the host's 32-bit field.
+  double cap = std::min(kMaxTailSeconds * mReverb.GetSampleRate(), static_cast<double>(INT32_MAX));
   int modes = mReverb.GetActiveModesPerGroup();
   int longest = 0;
   for (int g = 0; g < DWNReverb::kNumGroups; ++g)
@@ -264,7 +278,7 @@ int TarvikHalvane::RingOutSamples() const
     return static_cast<int>(cap);
   if (!(gain > 0.0))
     return longest + 1;
-  double samples = std::ceil((longest + 1.0) * 6.0 / std::log10(1.0 / gain));
+  double samples = std::ceil((static_cast<double>(longest) + 1.0) * 6.0 / std::log10(1.0 / gain));
   return static_cast<int>(std::min(samples, cap));
 }
 

@@ -84,6 +84,7 @@ public:
 
 private:
   void UpdateTail();
+  double StoreEngineStep(IParam* param, EParamSource source);
   // TarvikHalvaneEditor.cpp
   IGraphics* MakePlatformEditor();
   void BuildEditor();

@@ -6,6 +6,8 @@
 #include "plugin/PresetFunctionsMenu.h"
 #include "plugin/TarvikHalvane.h"
 
+#include <memory>
+
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <limits.h>
@@ -94,8 +96,10 @@ IGraphics* TarvikHalvane::MakePlatformEditor()
 
 void TarvikHalvane::BuildEditor()
 {
-  // main thread, from the constructor
-  IGraphics* g = MakePlatformEditor();
+  // main thread, from the constructor; the editor is ours until it is bound,
+  // so a control that cannot be made takes the editor with it.
+  std::unique_ptr<IGraphics> owned(MakePlatformEditor());
+  IGraphics* g = owned.get();
   mGraphics = g;
   g->SetBackgroundImage(kBackgroundImage.mId, kBackgroundImage.mFileName);
   if (auto* background = dynamic_cast<IBitmapControl*>(g->GetControl(0)); !background || !background->mImage.mBitmap)
@@ -131,5 +135,5 @@ void TarvikHalvane::BuildEditor()
   g->AddControl(new PresetFunctionsMenu(this, IRECT(171, 102, 441, 128), &menu));
   g->AddControl(new ITextControl(this, IRECT(33, 420, 109, 453), &dark, "v. 1.1.4"));
 
-  BindEditor(g);
+  BindEditor(owned.release());
 }

@@ -1,7 +1,7 @@
 // Renders the test signal through the engine with the default settings and
 // writes the dry and the processed signal as 32-bit float WAV files.
-// halvane-demo [--dry-only] [DIR]: --dry-only writes the test signal alone,
-// for renders through the plug-in module.
+// See kUsage; --dry-only writes the test signal alone, for renders through
+// the plug-in module.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -34,16 +34,37 @@ bool WriteWav(const std::string& path, const std::vector<double>& samples, int f
   return true;
 }
 
+constexpr const char* kUsage =
+    "usage: halvane-demo [--dry-only] [DIR]\n"
+    "Writes the test signal as DIR/demo-dry.wav and, through the reverb with its\n"
+    "default settings, as DIR/demo-wet.wav (32-bit float WAV; DIR defaults to out).\n"
+    "  --dry-only  write the test signal alone\n"
+    "  --help      this text\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool dryOnly = false;
   std::string dir = "out";
+  bool dirGiven = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--dry-only")
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--dry-only") {
       dryOnly = true;
-    else
-      dir = argv[i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "halvane-demo: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    } else if (dirGiven) {
+      std::fprintf(stderr, "halvane-demo: give one folder\n%s", kUsage);
+      return 2;
+    } else {
+      dir = arg;
+      dirGiven = true;
+    }
   }
   constexpr int kBlock = 512;
 

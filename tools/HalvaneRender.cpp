@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -120,7 +122,12 @@ bool ResolveSets(const EffectHost& fx, const RenderOptions& o, std::vector<Plain
       error = "\"" + d->mTitle + "=" + text + "\": outside the range " + Number(lo) + " .. " + Number(hi);
       return false;
     }
-    sets.push_back({d, plain});
+    // Titles that differ only in letter case name one parameter: the last wins.
+    auto same = std::find_if(sets.begin(), sets.end(), [&](const PlainSet& s) { return s.mParam == d; });
+    if (same != sets.end())
+      same->mValue = plain;
+    else
+      sets.push_back({d, plain});
   }
   return true;
 }
@@ -205,6 +212,107 @@ struct SndFile
     if (mFile)
       sf_close(mFile);
   }
+};
+
+// The rendered file. A named file that is not finished is removed again, so
+// that a failed render leaves nothing that looks like a result. Standard
+// output gets the file through an unnamed temporary one: a WAV header can
+// only be completed by seeking back, which a pipe cannot do.
+class OutputFile
+{
+public:
+  ~OutputFile()
+  {
+    if (mFile)
+      sf_close(mFile);
+    if (!mFinished && mRemovable)
+      std::remove(mPath.c_str());
+    if (mTemp)
+      std::fclose(mTemp);
+  }
+
+  bool Open(const std::string& path, SF_INFO& info, std::string& error)
+  {
+    mPath = path;
+    mToStdout = path == "-";
+    if (mToStdout)
+    {
+      mTemp = std::tmpfile();
+      if (!mTemp)
+      {
+        error = std::string("cannot make a temporary file for standard output: ") + std::strerror(errno);
+        return false;
+      }
+      mFile = sf_open_fd(fileno(mTemp), SFM_WRITE, &info, SF_FALSE);
+    }
+    else
+    {
+      mFile = sf_open(path.c_str(), SFM_WRITE, &info);
+    }
+    if (!mFile)
+    {
+      error = "cannot write " + path + ": " + sf_strerror(nullptr);
+      return false;
+    }
+    // Only a plain file is ours to remove, never a device or a pipe.
+    struct stat st{};
+    mRemovable = !mToStdout && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return true;
+  }
+
+  SNDFILE* Handle() const { return mFile; }
+  bool ToStdout() const { return mToStdout; }
+
+  // Completes the file; standard output then receives it whole.
+  bool Finish(std::string& error)
+  {
+    const int closed = sf_close(mFile);
+    mFile = nullptr;
+    if (closed != 0)
+    {
+      error = "cannot finish " + mPath;
+      return false;
+    }
+    if (mToStdout && !CopyToStdout())
+    {
+      error = std::string("cannot write to standard output: ") + std::strerror(errno);
+      return false;
+    }
+    mFinished = true;
+    return true;
+  }
+
+private:
+  bool CopyToStdout()
+  {
+    std::fflush(stdout);
+    const int fd = fileno(mTemp);
+    if (lseek(fd, 0, SEEK_SET) != 0)
+      return false;
+    char buffer[1 << 16];
+    for (;;)
+    {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0)
+        return false;
+      if (n == 0)
+        return true;
+      for (ssize_t done = 0; done < n;)
+      {
+        const ssize_t w = write(STDOUT_FILENO, buffer + done, static_cast<size_t>(n - done));
+        if (w <= 0)
+          return false;
+        done += w;
+      }
+    }
+  }
+
+  std::string mPath;
+  SNDFILE* mFile = nullptr;
+  std::FILE* mTemp = nullptr;
+  bool mToStdout = false;
+  bool mRemovable = false;
+  bool mFinished = false;
 };
 
 // Planar block buffers in the set-up's sample size, and the interleaved frames
@@ -298,15 +406,26 @@ int main(int argc, char** argv)
   SF_INFO inInfo{};
   if (!o.mList)
   {
+    std::error_code ec;
+    if (o.mInput != "-" && std::filesystem::is_directory(o.mInput, ec))
+      return Fail(o.mInput + " is a directory, not a sound file");
     in.mFile = sf_open(o.mInput.c_str(), SFM_READ, &inInfo);
     if (!in.mFile)
       return Fail("cannot read " + o.mInput + ": " + sf_strerror(nullptr));
     if (inInfo.channels != 1 && inInfo.channels != 2)
       return Fail(o.mInput + " has " + std::to_string(inInfo.channels) +
                   " channels; only mono and stereo files are rendered");
-    if (SameFile(o.mInput, o.mOutput))
+    if (inInfo.samplerate < kMinRenderRate || inInfo.samplerate > kMaxRenderRate)
+      return Fail(o.mInput + " runs at " + std::to_string(inInfo.samplerate) +
+                  " Hz; rates from 1 Hz to 768000 Hz are rendered");
+    if (o.mOutput != "-" && SameFile(o.mInput, o.mOutput))
       return Fail("the output would overwrite the input " + o.mInput);
   }
+
+  // Standard output is the audio's from here on when it receives the file.
+  std::optional<QuietStdout> quiet;
+  if (!o.mList && o.mOutput == "-")
+    quiet.emplace();
 
   vst3host::Vst3Module module;
   const std::string plugin = o.mPlugin.empty() ? DefaultPlugin() : o.mPlugin;
@@ -347,7 +466,8 @@ int main(int argc, char** argv)
     return Fail(error);
   if (!fx.Start(inInfo.samplerate, o.mBlock, o.mDouble, error))
     return Fail(error);
-  std::optional<QuietStdout> quiet(std::in_place);
+  if (!quiet)
+    quiet.emplace();
 
   // The preset travels as a program change in the first block's queue. With
   // --set as well it goes in an empty block of its own, so that the edits
@@ -373,40 +493,39 @@ int main(int argc, char** argv)
     }
   }
 
-  SndFile out;
+  const sf_count_t tailFrames = static_cast<sf_count_t>(std::llround(o.mTail * inInfo.samplerate));
+  const sf_count_t total = inInfo.frames + tailFrames;
+
+  OutputFile out;
   SF_INFO outInfo{};
   outInfo.samplerate = inInfo.samplerate;
   outInfo.channels = inInfo.channels;
-  outInfo.format = SF_FORMAT_WAV | (o.mDouble ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
-  out.mFile = sf_open(o.mOutput.c_str(), SFM_WRITE, &outInfo);
-  if (!out.mFile)
-    return Fail("cannot write " + o.mOutput + ": " + sf_strerror(nullptr));
+  outInfo.format = (NeedsRf64(total, inInfo.channels, o.mDouble) ? SF_FORMAT_RF64 : SF_FORMAT_WAV) |
+                   (o.mDouble ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
+  if (!out.Open(o.mOutput, outInfo, error))
+    return Fail(error);
 
-  const sf_count_t tailFrames = static_cast<sf_count_t>(std::llround(o.mTail * inInfo.samplerate));
-  const sf_count_t total = inInfo.frames + tailFrames;
   const bool progress = !o.mQuiet && total >= 30LL * inInfo.samplerate;
   const int rc = o.mDouble
-                   ? Render<double>(fx, in.mFile, out.mFile, inInfo.frames, total, o.mBlock, firstChanges, progress)
-                   : Render<float>(fx, in.mFile, out.mFile, inInfo.frames, total, o.mBlock, firstChanges, progress);
+                   ? Render<double>(fx, in.mFile, out.Handle(), inInfo.frames, total, o.mBlock, firstChanges, progress)
+                   : Render<float>(fx, in.mFile, out.Handle(), inInfo.frames, total, o.mBlock, firstChanges, progress);
   fx.Stop();
   quiet.reset();
   if (rc != 0)
     return rc;
-  if (sf_close(out.mFile) != 0)
-  {
-    out.mFile = nullptr;
-    return Fail("cannot finish " + o.mOutput);
-  }
-  out.mFile = nullptr;
+  if (!out.Finish(error))
+    return Fail(error);
 
   if (!o.mQuiet)
   {
     std::string what = preset >= 0 ? "preset \"" + fx.Presets()[static_cast<size_t>(preset)] + "\"" : "initial state";
     for (const PlainSet& s : sets)
       what += ", " + s.mParam->mTitle + " = " + Number(s.mValue);
-    std::printf("wrote %s (%.2f s %s, %d Hz, %s; %s)\n", o.mOutput.c_str(),
-                static_cast<double>(total) / inInfo.samplerate, inInfo.channels == 1 ? "mono" : "stereo",
-                inInfo.samplerate, o.mDouble ? "64-bit float" : "32-bit float", what.c_str());
+    // Standard output carries the audio; the summary goes beside it.
+    std::fprintf(out.ToStdout() ? stderr : stdout, "wrote %s (%.2f s %s, %d Hz, %s; %s)\n",
+                 out.ToStdout() ? "standard output" : o.mOutput.c_str(),
+                 static_cast<double>(total) / inInfo.samplerate, inInfo.channels == 1 ? "mono" : "stereo",
+                 inInfo.samplerate, o.mDouble ? "64-bit float" : "32-bit float", what.c_str());
   }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "tools/BesideTool.h"
 #include "tools/PngWriter.h"
 #include "tools/TestSignal.h"
+#include "tools/host/NameMatch.h"
 
 namespace
 {
@@ -26,9 +27,18 @@ constexpr int kBlock = 512;
 constexpr int kPresetFieldX = 300;
 constexpr int kPresetFieldY = 115;
 
-int Usage()
+constexpr const char* kUsage =
+    "usage: halvane-snapshot [--preset NAME] [--silent] [--images DIR] OUTPUT.png\n"
+    "Draws the plug-in's editor after a second of the test signal into OUTPUT.png.\n"
+    "  --preset NAME  choose the factory preset NAME in the editor's menu first\n"
+    "                 (letter case aside, as halvane-render matches it)\n"
+    "  --silent       run no audio: the editor as a host first shows it\n"
+    "  --images DIR   the editor's six images (default: this build's bundle)\n"
+    "  --help         this text\n";
+
+int Usage(const char* problem)
 {
-  std::fprintf(stderr, "usage: halvane-snapshot [--preset NAME] [--silent] [--images DIR] OUTPUT.png\n");
+  std::fprintf(stderr, "halvane-snapshot: %s\n%s", problem, kUsage);
   return 2;
 }
 
@@ -76,44 +86,66 @@ void RunSignal(TarvikHalvane& plug, const TestSignal& signal)
 
 // Chooses the preset in the editor's own preset menu, so the preset field
 // shows it as it would after a user's choice.
-bool ChoosePreset(TarvikHalvane& plug, IGraphicsHeadless& g, const std::string& name)
+bool ChoosePreset(TarvikHalvane& plug, IGraphicsHeadless& g, int index)
 {
+  if (index < 0)
+    return false;
+  IMouseKeys keys;
+  keys.mLeftButton = true;
+  g.QueueMenuChoice({index});
+  g.DispatchPress(kPresetFieldX, kPresetFieldY, &keys);
+  g.DispatchRelease(kPresetFieldX, kPresetFieldY, &keys);
+  return plug.CurrentPresetIdx() == index;
+}
+
+std::string PresetList(TarvikHalvane& plug)
+{
+  std::string known;
   for (int i = 0; i < plug.NPresets(); ++i)
-  {
-    if (name != plug.PresetSlotName(i))
-      continue;
-    IMouseKeys keys;
-    keys.mLeftButton = true;
-    g.QueueMenuChoice({i});
-    g.DispatchPress(kPresetFieldX, kPresetFieldY, &keys);
-    g.DispatchRelease(kPresetFieldX, kPresetFieldY, &keys);
-    return plug.CurrentPresetIdx() == i;
-  }
-  return false;
+    known += std::string(i ? ", " : "") + "\"" + plug.PresetSlotName(i) + "\"";
+  return known;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
   std::string preset;
+  bool choosePreset = false;
   std::string output;
   bool silent = false;
   std::string images;
   for (int i = 1; i < argc; ++i)
   {
-    if (std::strcmp(argv[i], "--preset") == 0 && i + 1 < argc)
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h")
+    {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--preset")
+    {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        return Usage("--preset needs a name");
       preset = argv[++i];
-    else if (std::strcmp(argv[i], "--silent") == 0)
+      choosePreset = true;
+    }
+    else if (arg == "--silent")
       silent = true;
-    else if (std::strcmp(argv[i], "--images") == 0 && i + 1 < argc)
+    else if (arg == "--images")
+    {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        return Usage("--images needs a folder");
       images = argv[++i];
-    else if (argv[i][0] == '-' || !output.empty())
-      return Usage();
+    }
+    else if (arg.size() > 1 && arg[0] == '-')
+      return Usage(("unknown option " + arg).c_str());
+    else if (!output.empty())
+      return Usage("give one output file");
     else
-      output = argv[i];
+      output = arg;
   }
   if (output.empty())
-    return Usage();
+    return Usage("give an output file");
 
   if (images.empty())
     images = DefaultImageFolder();
@@ -133,9 +165,18 @@ int main(int argc, char** argv)
     ReportMissingImages(*plug, images);
     status = 1;
   }
-  else if (!plug->LoadPresetSlot(0) || (!preset.empty() && !ChoosePreset(*plug, *g, preset)))
+  else if (!plug->LoadPresetSlot(0))
   {
-    std::fprintf(stderr, "halvane-snapshot: no preset \"%s\"\n", preset.c_str());
+    std::fprintf(stderr, "halvane-snapshot: the plug-in does not load its first preset\n");
+    status = 1;
+  }
+  else if (choosePreset &&
+           !ChoosePreset(*plug, *g,
+                         vst3host::FindByName(static_cast<std::size_t>(plug->NPresets()), preset,
+                                              [&](std::size_t k) { return plug->PresetSlotName(static_cast<int>(k)); })))
+  {
+    std::fprintf(stderr, "halvane-snapshot: no preset \"%s\"; presets: %s\n", preset.c_str(),
+                 PresetList(*plug).c_str());
     status = 1;
   }
   else

@@ -1,5 +1,6 @@
 #include "tools/RenderOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,16 +9,20 @@
 const char* const kRenderUsage =
   "usage: halvane-render [--plugin PATH] IN.wav OUT.wav [options]\n"
   "       halvane-render [--plugin PATH] --list\n"
-  "Renders IN.wav (mono or stereo) through a VST3 effect into OUT.wav (float WAV).\n"
+  "Renders IN.wav (mono or stereo, 1 Hz to 768 kHz, any format libsndfile reads)\n"
+  "through a VST3 effect into OUT.wav (float WAV; RF64 beyond 4 GiB). \"-\" names\n"
+  "standard input or output.\n"
   "  --plugin PATH      .vst3 bundle or module file (default: this build's TarvikHalvane.vst3)\n"
   "  --block N          frames per block, 1..65536 (default 512)\n"
   "  --double           process in 64-bit samples and write a 64-bit WAV\n"
   "  --preset NAME      start from the factory preset NAME\n"
   "  --set \"TITLE=V\"    set parameter TITLE to the plain value V (or a list entry's text);\n"
-  "                     repeatable, applied as a restored state after any preset\n"
+  "                     repeatable (the last one for a title wins), applied as a\n"
+  "                     restored state after any preset\n"
   "  --tail SECONDS     silence appended so the effect rings out (default 3; 0 keeps the length)\n"
   "  --list             print the parameters and presets, render nothing\n"
-  "  --quiet            no summary line and no progress\n";
+  "  --quiet            no summary line and no progress\n"
+  "  --help             this text\n";
 
 namespace {
 
@@ -106,7 +111,11 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std
         error = "--set \"" + s + "\": write it as \"TITLE=VALUE\", for example \"Room Height=10\"";
         return false;
       }
-      o.mSets.emplace_back(title, text);
+      auto same = std::find_if(o.mSets.begin(), o.mSets.end(), [&](const auto& set) { return set.first == title; });
+      if (same != o.mSets.end())
+        same->second = text;
+      else
+        o.mSets.emplace_back(title, text);
     }
     else if (arg == "--double")
       o.mDouble = true;
@@ -136,4 +145,12 @@ bool ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o, std
   o.mInput = files[0];
   o.mOutput = files[1];
   return true;
+}
+
+bool NeedsRf64(long long frames, int channels, bool sample64)
+{
+  // The RIFF size field counts the whole file after its first 8 bytes; leave
+  // room for the header chunks in front of the data.
+  constexpr double kRiffLimit = 4294967295.0 - 4096.0;
+  return static_cast<double>(frames) * channels * (sample64 ? 8 : 4) > kRiffLimit;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "sdk/vst3/HostApplication.h"
@@ -171,12 +172,14 @@ void IFxVST3::AddHostParameters()
     mParameters.addParameter(u"Preset", u"", NPresets(), 0.0, ParameterInfo::kIsProgramChange, kPresetParamTag);
   if (!IsInstrument())
   {
-    auto* bypass = new StringListParameter(u"Bypass", kBypassParamTag, nullptr,
-                                           ParameterInfo::kCanAutomate | ParameterInfo::kIsList |
-                                               ParameterInfo::kIsBypass);
+    // Each parameter is owned until the container takes it: an allocation
+    // that fails on the way must not leak it.
+    auto bypass = std::make_unique<StringListParameter>(u"Bypass", kBypassParamTag, nullptr,
+                                                        ParameterInfo::kCanAutomate | ParameterInfo::kIsList |
+                                                            ParameterInfo::kIsBypass);
     bypass->appendString(u"off");
     bypass->appendString(u"on");
-    mParameters.addParameter(bypass);
+    mParameters.addParameter(bypass.release());
   }
   AssignUnits();
   for (int i = 0; i < NParams(); ++i)
@@ -196,19 +199,20 @@ void IFxVST3::AddHostParameters()
     case kParamKindInteger:
     case kParamKindContinuous:
     {
-      auto* p = new RangeParameter(title.c_str(), id, units.c_str(), param->Min(), param->Max(), param->Default(),
-                                   0, flags, unit);
+      auto p = std::make_unique<RangeParameter>(title.c_str(), id, units.c_str(), param->Min(), param->Max(),
+                                                param->Default(), 0, flags, unit);
       p->setPrecision(param->DisplayPrecision());
-      mParameters.addParameter(p);
+      mParameters.addParameter(p.release());
       break;
     }
     case kParamKindSwitch:
     case kParamKindChoice:
     {
-      auto* p = new StringListParameter(title.c_str(), id, units.c_str(), flags | ParameterInfo::kIsList, unit);
+      auto p = std::make_unique<StringListParameter>(title.c_str(), id, units.c_str(),
+                                                     flags | ParameterInfo::kIsList, unit);
       for (int v = 0; v < param->ValueTextCount(); ++v)
         p->appendString(Widen(param->ValueText(v)).c_str());
-      mParameters.addParameter(p);
+      mParameters.addParameter(p.release());
       break;
     }
     case kParamKindNone: break;
@@ -218,10 +222,10 @@ void IFxVST3::AddHostParameters()
   {
     for (int cc = 0; cc < 128; ++cc)
     {
-      auto* p = new RangeParameter(u"MIDI CC", static_cast<ParamID>(NParams() + cc), u"", 0, 127, 0, 0,
-                                   ParameterInfo::kCanAutomate);
+      auto p = std::make_unique<RangeParameter>(u"MIDI CC", static_cast<ParamID>(NParams() + cc), u"", 0, 127, 0,
+                                                0, ParameterInfo::kCanAutomate);
       p->setPrecision(1);
-      mParameters.addParameter(p);
+      mParameters.addParameter(p.release());
     }
   }
 }
@@ -253,7 +257,19 @@ tresult VST3_CALL IFxVST3::terminate()
 tresult VST3_CALL IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
                                               int32 numOuts)
 {
-  // main thread
+  // main thread; replacing a bus allocates, and no exception may reach the host.
+  try
+  {
+    return ArrangeBuses(inputs, numIns, outputs, numOuts);
+  }
+  catch (...)
+  {
+    return kOutOfMemory;
+  }
+}
+
+tresult IFxVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs, int32 numOuts)
+{
   ConnectInputs(0, NInChannels(), false);
   ConnectOutputs(0, NOutChannels(), false);
   int a = numIns > 0 && inputs ? SpeakerArr::getChannelCount(inputs[0]) : 0;
@@ -296,9 +312,10 @@ tresult VST3_CALL IFxVST3::setupProcessing(ProcessSetup& setup)
   // main thread
   if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
     return kResultFalse;
-  // The engine runs at the rate cut to whole hertz, so below 1 Hz it would run at none.
-  if (!std::isfinite(setup.sampleRate) || setup.sampleRate < 1.0 || setup.sampleRate >= 2147483648.0 ||
-      setup.maxSamplesPerBlock < 1)
+  // The engine runs at the rate cut to whole hertz, so below 1 Hz it would
+  // run at none; above the limits its lines and scratch would not fit in memory.
+  if (!std::isfinite(setup.sampleRate) || setup.sampleRate < 1.0 || setup.sampleRate > kMaxSampleRate ||
+      setup.maxSamplesPerBlock < 1 || setup.maxSamplesPerBlock > kMaxBlockFrames)
     return kResultFalse;
   try
   {
@@ -330,7 +347,17 @@ IPlugView* VST3_CALL IFxVST3::createView(FIDString name)
   // main thread; the host owns the view's first reference.
   if (!name || std::strcmp(name, "editor") != 0)
     return nullptr;
-  auto* view = new IFxVST3View(this);
+  IFxVST3View* view = nullptr;
+  try
+  {
+    // Reserved first, so that listing the view cannot fail once it exists.
+    mViews.reserve(mViews.size() + 1);
+    view = new IFxVST3View(this);
+  }
+  catch (...)
+  {
+    return nullptr;
+  }
   AddView(view);
   return view;
 }

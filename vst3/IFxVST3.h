@@ -30,6 +30,10 @@ class IFxVST3 : public IFxBase,
                 public vst3::IMidiMapping
 {
 public:
+  // The largest processing set-up accepted: a rate in Hz and a block in frames.
+  static constexpr double kMaxSampleRate = 768000.0;
+  static constexpr vst3::int32 kMaxBlockFrames = 1 << 20;
+
   IFxVST3(int nParams, const char* channelIOText, int nPresets, const char* effectName, const char* productName,
           const char* makerName, int version, int uniqueId, int makerId, int latency, bool doesMidi,
           bool doesChunks, bool isInstrument, int sidechainChannels);
@@ -114,6 +118,8 @@ public:
   const vst3::ProcessContext& LastProcessContext() const { return mProcessContext; }
 
 protected:
+  vst3::tresult ArrangeBuses(vst3::SpeakerArrangement* inputs, vst3::int32 numIns, vst3::SpeakerArrangement* outputs,
+                             vst3::int32 numOuts);
   void AddHostParameters();
   void AssignUnits();
   void ApplyParameterChanges(vst3::IParameterChanges* changes);

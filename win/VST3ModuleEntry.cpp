@@ -10,7 +10,7 @@ namespace
 // Runs with the module's static initialisers, before DllMain and before any
 // plug-in object, so that a host that never calls InitDll still gets the
 // vector path of the filter loops.
-const bool gCpuFeaturesDetected = (DetectCpuFeatures(), true);
+[[maybe_unused]] const bool gCpuFeaturesDetected = (DetectCpuFeatures(), true);
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
@@ -23,7 +23,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 extern "C" bool InitDll()
 {
   gPluginInstance = gModuleHandle;
-  return gCpuFeaturesDetected;
+  return true;
 }
 
 extern "C" bool ExitDll() { return true; }

@@ -62,11 +62,16 @@ TEST(FxBase, AnswersChannelConfigurationQuestions)
   EXPECT_FALSE(empty.LegalIO(-1, -1));
   EXPECT_EQ(0, empty.NInChannels());
 
+#if defined(_WIN32)
+  // The Windows VST3 builds stop on the plug-in class's mistake.
+  EXPECT_DEATH(TestPlug(11, "2-x 1-1"), "channelIOStrValid");
+#else
   TestPlug broken(11, "2-x 1-1");
   EXPECT_FALSE(broken.ChannelIOValid());
   EXPECT_TRUE(broken.LegalIO(2, 0));
   EXPECT_EQ(2, broken.NInChannels());
   EXPECT_EQ(1, broken.NOutChannels());
+#endif
 }
 
 TEST(FxBase, RecognisesHostAndBeatLength)

@@ -132,6 +132,46 @@ TEST(Param, NormalizesThroughTheShapeWithinLimits)
   EXPECT_EQ(25.0, p.Value());
 }
 
+TEST(Param, NormalizingNeverGivesANonFiniteValue)
+{
+  IParam height;
+  RoomHeight(height);
+  IParam empty;
+  empty.SetupContinuous("x", 5, 5, 5, 0);
+  IParam never;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const IParam* p : {&height, &empty, &never})
+    for (double plain : {std::nan(""), inf, -inf, 0.0, 5.0, 25.0, 1e300})
+    {
+      const double n = p->NormalizeValue(plain);
+      EXPECT_TRUE(n >= 0.0 && n <= 1.0) << p->Name() << " " << plain << " gives " << n;
+    }
+  EXPECT_EQ(0.0, height.NormalizeValue(std::nan("")));
+  EXPECT_EQ(1.0, height.NormalizeValue(inf));
+}
+
+TEST(Param, NormalizedTextIsTheTextOfTheValueStored)
+{
+  IParam height;
+  RoomHeight(height);
+  IParam choice;
+  choice.SetupChoice("Room Type", 0, 4);
+  for (const char* text : {"Small", "Mid", "Large", "Custom"})
+    choice.AddValueText(choice.ValueTextCount(), text);
+  IParam shaped;
+  shaped.SetupContinuous("x", 0, 0, 100, 1, "", "", 2);
+  // 0.745 maps to 37.505: stored as 38, so shown as 38.
+  EXPECT_EQ("38", Format(height, 0.745, true));
+  for (IParam* p : {&height, &choice, &shaped})
+    for (int k = 0; k <= 1000; ++k)
+    {
+      const double n = k / 1000.0;
+      const std::string shown = Format(*p, n, true);
+      p->SetFromNormalized(n);
+      EXPECT_EQ(shown, Format(*p, p->Value())) << p->Name() << " at " << n;
+    }
+}
+
 TEST(Param, FormatsTextsAndBoundsTheBuffer)
 {
   IParam integerish;

@@ -194,6 +194,25 @@ TEST(State, BlobGrowsInSteps)
 {
   IStateBlob blob;
   EXPECT_EQ(nullptr, blob.Bytes());
+  EXPECT_EQ(0, blob.Capacity());
+  // Every append that outgrows the storage takes whole steps of 4096 bytes.
+  struct Step
+  {
+    int append;
+    int size;
+    int capacity;
+  };
+  const Step steps[] = {{1, 1, 4096}, {4094, 4095, 4096}, {1, 4096, 4096}, {1, 4097, 8192}, {10000, 14097, 16384}};
+  for (const Step& s : steps)
+  {
+    const std::vector<unsigned char> bytes(static_cast<std::size_t>(s.append), 0xAB);
+    EXPECT_EQ(s.size, blob.AppendBytes(bytes.data(), s.append));
+    EXPECT_EQ(s.capacity, blob.Capacity()) << "at " << s.size;
+  }
+  blob.Resize(20481);
+  EXPECT_EQ(24576, blob.Capacity());
+  blob.Clear();
+
   EXPECT_EQ(4, blob.Append(int32_t{7}));
   EXPECT_EQ(13, blob.AppendString("abcde"));
   blob.AppendBlob(blob);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "plugin/TarvikHalvane.h"
+#include "sdk/vst3/helpers/MemoryStream.h"
 #include "tests/plugin/PluginTestSupport.h"
 
 namespace {
@@ -81,6 +84,68 @@ TEST(TarvikHalvane, NormalizedHalfOfRoomTypeIsMidAndAccuracyTruncates)
   EXPECT_EQ(plug->Reverb().mModesPerGroup, 4);
   plug->HandleParamChange(-1, kParamFromHost);
   plug->HandleParamChange(kParamCount, kParamFromHost);
+}
+
+// The state stream of the VST3 face: eleven plain values, then the bypass flag.
+std::vector<vst3::uint8> StateStream(const std::vector<double>& values)
+{
+  std::vector<vst3::uint8> bytes(values.size() * 8 + 4, 0);
+  std::memcpy(bytes.data(), values.data(), values.size() * 8);
+  return bytes;
+}
+
+std::string HostText(TarvikHalvane& plug, int index)
+{
+  vst3::String128 text{};
+  plug.getParamStringByValue(static_cast<vst3::ParamID>(index), plug.getParamNormalized(index), text);
+  std::string narrow;
+  for (const vst3::char16* c = text; *c; ++c)
+    narrow += static_cast<char>(*c);
+  return narrow;
+}
+
+TEST(TarvikHalvane, RestoredValuesBetweenStepsAreStoredAsTheyPlay)
+{
+  auto plug = MakePlug();
+  // Room Type 2.5 plays Large and accuracy 4.6 plays four modes per group.
+  vst3::MemoryStream stream(StateStream({4, 4, 4, 20, 20, 20, 50, 2.5, 100, 4.6, 50}));
+  ASSERT_EQ(plug->setState(&stream), vst3::kResultOk);
+  EXPECT_EQ(plug->CurrentRoomType(), kLargeRoom);
+  EXPECT_EQ(plug->Reverb().mModesPerGroup, 4);
+  EXPECT_EQ(plug->GetParam(kRoomType)->Value(), 2.0);
+  EXPECT_EQ(plug->GetParam(kProcessingAccuracy)->Value(), 4.0);
+  EXPECT_EQ(HostText(*plug, kRoomType), "Large");
+  EXPECT_EQ(HostText(*plug, kProcessingAccuracy), "4");
+  vst3::MemoryStream saved;
+  ASSERT_EQ(plug->getState(&saved), vst3::kResultOk);
+  double stored[2];
+  std::memcpy(&stored[0], saved.bytes().data() + 8 * kRoomType, 8);
+  std::memcpy(&stored[1], saved.bytes().data() + 8 * kProcessingAccuracy, 8);
+  EXPECT_EQ(stored[0], 2.0);
+  EXPECT_EQ(stored[1], 4.0);
+
+  // Factory presets hold accuracies between the steps too.
+  ASSERT_TRUE(plug->LoadPresetSlotByName("Light Hall"));
+  EXPECT_EQ(plug->GetParam(kProcessingAccuracy)->Value(), 8.0);
+  EXPECT_EQ(plug->Reverb().mModesPerGroup, 8);
+
+  // A host's own value is kept as it sent it; it plays and shows Mid.
+  plug->GetParam(kRoomType)->SetFromNormalized(0.5);
+  plug->HandleParamChange(kRoomType, kParamFromHost);
+  EXPECT_EQ(plug->GetParam(kRoomType)->Value(), 1.5);
+  EXPECT_EQ(plug->CurrentRoomType(), kMidRoom);
+  EXPECT_EQ(HostText(*plug, kRoomType), "Mid");
+}
+
+TEST(TarvikHalvane, DampingGainSquaresTheSettingFirst)
+{
+  auto plug = MakePlug();
+  for (int v = 1; v <= 100; ++v)
+  {
+    SetPlain(*plug, kDamping, v);
+    const double x = (v - 1) / 99.0;
+    EXPECT_EQ(plug->Reverb().mDampingGain, 1.0 - (0.8 * (x * x) + 0.1)) << v;
+  }
 }
 
 TEST(TarvikHalvane, FactoryPresetsFillAllFourteenSlots)

@@ -8,9 +8,15 @@
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<bool> gRefuseNothrow{false};
+std::atomic<long> gFailCountdown{-1};
+std::atomic<bool> gArmedFailed{false};
 
 void* Take(std::size_t size, std::size_t alignment) {
   ++gAllocations;
+  if (gFailCountdown.load(std::memory_order_relaxed) >= 0 && gFailCountdown.fetch_sub(1) == 0) {
+    gArmedFailed = true;
+    return nullptr;
+  }
   if (size == 0) size = 1;
 #if defined(_WIN32)
   return _aligned_malloc(size, alignment < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignment);
@@ -69,3 +75,10 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 long AllocationCount() { return gAllocations; }
 
 void RefuseNothrowAllocations(bool refuse) { gRefuseNothrow = refuse; }
+
+void FailOneAllocationAfter(long n) {
+  gArmedFailed = false;
+  gFailCountdown = n < 0 ? -1 : n;
+}
+
+bool ArmedAllocationFailed() { return gArmedFailed; }

@@ -21,7 +21,7 @@ std::string Quote(const std::string& s)
 
 std::string Slurp(const std::string& path)
 {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -42,21 +42,36 @@ std::string TestFolder()
   return dir.string();
 }
 
-ToolRun RunRenderTool(const std::vector<std::string>& args)
+ToolRun RunRenderTool(const std::vector<std::string>& args, const std::string& shellPrefix, bool throughPipe)
+{
+  return RunTool(HALVANE_RENDER_TOOL, args, shellPrefix, throughPipe);
+}
+
+ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& shellPrefix,
+                bool throughPipe)
 {
   const std::string out = std::filesystem::temp_directory_path() / ("halvane-render-out-" + std::to_string(getpid()));
   const std::string err = out + ".err";
-  std::string cmd = Quote(HALVANE_RENDER_TOOL);
+  const std::string code = out + ".code";
+  std::string tool = Quote(program);
   for (const std::string& a : args)
-    cmd += " " + Quote(a);
-  cmd += " >" + Quote(out) + " 2>" + Quote(err);
+    tool += " " + Quote(a);
+  std::string cmd = shellPrefix.empty() ? "" : shellPrefix + "; ";
+  // Through a pipe the shell reports the last command's status, so the tool's own is kept in a file.
+  if (throughPipe)
+    cmd += "{ " + tool + " 2>" + Quote(err) + "; echo $? >" + Quote(code) + "; } | cat >" + Quote(out);
+  else
+    cmd += tool + " >" + Quote(out) + " 2>" + Quote(err);
   const int status = std::system(cmd.c_str());
   ToolRun r;
   r.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (throughPipe)
+    r.mExitCode = std::atoi(Slurp(code).c_str());
   r.mOut = Slurp(out);
   r.mErr = Slurp(err);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
+  std::filesystem::remove(code);
   return r;
 }
 

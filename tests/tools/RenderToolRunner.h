@@ -12,8 +12,14 @@ struct ToolRun
   std::string mErr;
 };
 
-// args after the program name; the tool is the one this build made.
-ToolRun RunRenderTool(const std::vector<std::string>& args);
+// args after the program name; the tool is the one this build made. The
+// shell runs shellPrefix first (limits, traps); with throughPipe the tool's
+// standard output is a pipe rather than a file.
+ToolRun RunRenderTool(const std::vector<std::string>& args, const std::string& shellPrefix = "",
+                      bool throughPipe = false);
+// Any program with args, its output captured the same way.
+ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& shellPrefix = "",
+                bool throughPipe = false);
 
 struct WavData
 {

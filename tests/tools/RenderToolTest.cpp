@@ -4,6 +4,11 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/tools/RenderToolRunner.h"
 
@@ -56,9 +61,12 @@ TEST(RenderTool, SetTakesEffectThroughTheState)
   const std::string dir = TestFolder();
   const std::string in = dir + "/in.wav", out = dir + "/out.wav";
   WriteTestWav(in, 2, kRate, 2000, Ramp);
-  const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--tail", "0", "--set", "Gain = 0.25"});
+  // The same parameter set twice, under two spellings: the last one wins.
+  const ToolRun r =
+    RunRenderTool({"--plugin", kGain, in, out, "--tail", "0", "--set", "Gain=0.9", "--set", "gain = 0.25"});
   ASSERT_EQ(r.mExitCode, 0) << r.mErr;
   EXPECT_NE(r.mOut.find("Gain = 0.25"), std::string::npos) << r.mOut;
+  EXPECT_EQ(r.mOut.find("0.9"), std::string::npos) << r.mOut;
   const WavData w = ReadTestWav(out);
   ASSERT_EQ(w.mFrames, 2000);
   for (long long i = 0; i < w.mFrames; ++i)
@@ -81,6 +89,61 @@ TEST(RenderTool, DoubleRendersSixtyFourBitSamples)
     ASSERT_EQ(w.At(i, 0), 0.5 * static_cast<double>(static_cast<float>(Ramp(i, 0)))) << "frame " << i;
 }
 
+TEST(RenderTool, DashWritesTheWholeFileToStandardOutput)
+{
+  const std::string dir = TestFolder();
+  const std::string in = dir + "/in.wav", out = dir + "/out.wav", caught = dir + "/stdout.wav";
+  WriteTestWav(in, 2, kRate, 3000, Ramp);
+  const std::vector<std::string> options = {"--plugin", kGain, "--tail", "0.1", "--set", "Gain=0.5"};
+  std::vector<std::string> toFile = options, toStdout = options, bothStandard = options;
+  toFile.insert(toFile.end(), {in, out});
+  toStdout.insert(toStdout.end(), {in, "-"});
+  bothStandard.insert(bothStandard.end(), {"-", "-"});
+  ASSERT_EQ(RunRenderTool(toFile).mExitCode, 0);
+  const WavData expected = ReadTestWav(out);
+  ASSERT_EQ(expected.mFrames, 3000 + kRate / 10);
+  struct Case
+  {
+    const char* what;
+    const std::vector<std::string>& args;
+    std::string shellPrefix;
+    bool pipe;
+  };
+  const Case cases[] = {
+      {"into a file", toStdout, "", false},
+      {"through a pipe", toStdout, "", true},
+      {"from standard input, through a pipe", bothStandard, "exec <'" + in + "'", true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const ToolRun r = RunRenderTool(c.args, c.shellPrefix, c.pipe);
+    ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+    EXPECT_NE(r.mErr.find("wrote standard output"), std::string::npos) << r.mErr;
+    // A finished header: the RIFF size counts every byte after its field.
+    ASSERT_GT(r.mOut.size(), 8u);
+    uint32_t riffSize = 0;
+    std::memcpy(&riffSize, r.mOut.data() + 4, 4);
+    EXPECT_EQ(riffSize, r.mOut.size() - 8);
+    std::ofstream(caught, std::ios::binary) << r.mOut;
+    const WavData w = ReadTestWav(caught);
+    EXPECT_EQ(w.mFrames, expected.mFrames);
+    EXPECT_TRUE(w.mSamples == expected.mSamples);
+  }
+}
+
+TEST(RenderTool, FailedRenderRemovesItsOutput)
+{
+  const std::string dir = TestFolder();
+  const std::string in = dir + "/in.wav", out = dir + "/out.wav";
+  WriteTestWav(in, 2, kRate, 2 * kRate, Ramp);
+  // A file-size limit makes the writes fail part of the way through.
+  const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--tail", "0"}, "trap '' XFSZ; ulimit -f 64");
+  EXPECT_EQ(r.mExitCode, 1);
+  EXPECT_NE(r.mErr.find("cannot write the output"), std::string::npos) << r.mErr;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(RenderTool, ListPrintsParametersAndPresets)
 {
   const ToolRun r = RunRenderTool({"--plugin", kGain, "--list"});
@@ -97,6 +160,8 @@ TEST(RenderTool, RefusesWithAMessageAndNonZeroExit)
   const std::string in = dir + "/in.wav", out = dir + "/out.wav", wide = dir + "/three.wav";
   WriteTestWav(in, 2, kRate, 100, Ramp);
   WriteTestWav(wide, 3, kRate, 100, Ramp);
+  const std::string fast = dir + "/fast.wav";
+  WriteTestWav(fast, 2, 800000, 100, Ramp);
   struct Case
   {
     std::vector<std::string> args;
@@ -112,6 +177,9 @@ TEST(RenderTool, RefusesWithAMessageAndNonZeroExit)
     {{"--plugin", kGain, in, out, "--set", "Gain=loud"}, 1, "not a number"},
     {{"--plugin", kGain, in, out, "--preset", "Hall"}, 1, "no preset \"Hall\""},
     {{"--plugin", kGain, wide, out}, 1, "3 channels"},
+    {{"--plugin", kGain, fast, out}, 1, "rates from 1 Hz to 768000 Hz"},
+    {{"--plugin", kGain, dir, out}, 1, "is a directory"},
+    {{"--plugin", kGain, in, out, "--preset", ""}, 2, "--preset needs a name"},
     {{"--plugin", kGain, in, in}, 1, "overwrite the input"},
     {{"--plugin", kGain, in, dir + "/no/such/dir/out.wav"}, 1, "cannot write"},
     {{"--plugin", kGain, in}, 2, "give an input and an output"},
@@ -129,7 +197,14 @@ TEST(RenderTool, RefusesWithAMessageAndNonZeroExit)
     const ToolRun r = RunRenderTool(c.args);
     EXPECT_EQ(r.mExitCode, c.code);
     EXPECT_NE(r.mErr.find(c.message), std::string::npos) << r.mErr;
+    if (c.code != 0)
+    {
+      EXPECT_FALSE(std::filesystem::exists(out));
+    }
   }
+  const ToolRun help = RunRenderTool({"--help"});
+  EXPECT_EQ(help.mExitCode, 0);
+  EXPECT_NE(help.mOut.find("usage: halvane-render"), std::string::npos);
 }
 
 } // namespace
@@ -250,6 +325,52 @@ TEST(RenderToolReverbList, ListsParametersAndFactoryPresets)
     EXPECT_NE(r.mOut.find(text), std::string::npos) << text << " in\n" << r.mOut;
   // The effect's trace of buffer attachment stays off the tool's output.
   EXPECT_EQ(r.mOut.find("attaching"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// What every tool of this build does with its command line.
+TEST(ToolCommandLines, HelpExitsZeroAndUnknownOptionsAreRefused)
+{
+  for (const char* tool : {HALVANE_RENDER_TOOL, HALVANE_SNAPSHOT_TOOL, HALVANE_DEMO_TOOL})
+  {
+    SCOPED_TRACE(tool);
+    const ToolRun help = RunTool(tool, {"--help"});
+    EXPECT_EQ(help.mExitCode, 0);
+    EXPECT_NE(help.mOut.find("usage: "), std::string::npos) << help.mOut;
+    const ToolRun unknown = RunTool(tool, {"--loud", "x"});
+    EXPECT_EQ(unknown.mExitCode, 2);
+    EXPECT_NE(unknown.mErr.find("unknown option --loud"), std::string::npos) << unknown.mErr;
+    EXPECT_NE(unknown.mErr.find("usage: "), std::string::npos) << unknown.mErr;
+  }
+}
+
+TEST(ToolCommandLines, SnapshotMatchesPresetNamesAsRenderDoes)
+{
+  const std::string dir = TestFolder();
+  const std::string picture = dir + "/air.png";
+  const ToolRun air = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", "--preset", "some AIR", picture});
+  EXPECT_EQ(air.mExitCode, 0) << air.mErr;
+  EXPECT_NE(air.mOut.find("preset \"Some Air\""), std::string::npos) << air.mOut;
+  EXPECT_TRUE(std::filesystem::exists(picture));
+
+  WriteTestWav(dir + "/in.wav", 2, kRate, 100, Ramp);
+  const ToolRun none = RunTool(HALVANE_SNAPSHOT_TOOL, {"--preset", "Hall", dir + "/hall.png"});
+  EXPECT_EQ(none.mExitCode, 1);
+  const ToolRun renderNone = RunRenderTool({"--plugin", kReverb, dir + "/in.wav", dir + "/out.wav", "--preset", "Hall"});
+  EXPECT_EQ(renderNone.mExitCode, 1);
+  for (const ToolRun* r : {&none, &renderNone})
+  {
+    EXPECT_NE(r->mErr.find("no preset \"Hall\""), std::string::npos) << r->mErr;
+    EXPECT_NE(r->mErr.find("\"Default\", \"Dark Cathedral\""), std::string::npos) << r->mErr;
+    EXPECT_NE(r->mErr.find("\"Some Air\""), std::string::npos) << r->mErr;
+  }
+  const ToolRun empty = RunTool(HALVANE_SNAPSHOT_TOOL, {"--preset", "", dir + "/empty.png"});
+  EXPECT_EQ(empty.mExitCode, 2);
+  EXPECT_NE(empty.mErr.find("--preset needs a name"), std::string::npos) << empty.mErr;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/hall.png"));
 }
 
 } // namespace

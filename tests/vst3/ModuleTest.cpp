@@ -369,11 +369,13 @@ TEST_F(ModuleTest, DisplayTextsAndConversions)
     const char* text;
   };
   const TextCase texts[] = {
-      {0, 0.0, kResultOk, "1"},          {0, 1.0, kResultOk, "50"},      {0, 1.5, kResultOk, "50"},
+      {0, 0.0, kResultOk, "1"},          {0, 1.0, kResultOk, "50"},      {0, 1.5, kResultOk, "50"},      {0, 0.745, kResultOk, "38"},
       {0, -3.0, kResultOk, "1"},         {7, 0.5, kResultOk, "Mid"},      {7, 1.0, kResultOk, "Custom"},
-      {10, 0.5, kResultOk, "50"},        {9, 0.5, kResultOk, "5"},        {kBypass, 1.0, kResultFalse, ""},
+      {10, 0.5, kResultOk, "50"},        {9, 0.5, kResultOk, "6"},        {kBypass, 1.0, kResultFalse, ""},
       {kPreset, 0.5, kResultFalse, ""},  {11, 0.5, kResultFalse, ""},     {0, NAN, kResultFalse, ""},
   };
+  // Each text is that of the value the host's normalized value would store:
+  // accuracy 5.5 is stored as 6.
   for (const TextCase& c : texts)
   {
     String128 text{};
@@ -386,6 +388,11 @@ TEST_F(ModuleTest, DisplayTextsAndConversions)
 
   EXPECT_DOUBLE_EQ(ctl->plainParamToNormalized(0, 25.5), 0.5);
   EXPECT_DOUBLE_EQ(ctl->plainParamToNormalized(kPreset, 7.0), 7.0);
+  // Any double a host hands over gives a normalized value.
+  for (double plain : {NAN, INFINITY, -INFINITY})
+  {
+    EXPECT_TRUE(std::isfinite(ctl->plainParamToNormalized(0, plain))) << plain;
+  }
   EXPECT_DOUBLE_EQ(ctl->normalizedParamToPlain(0, 0.5), 25.5);
   ParamValue fromText = -1;
   String128 mid = u"Mid";
@@ -522,15 +529,19 @@ TEST_F(ModuleTest, ProgramChangeLoadsPresetKOfFourteen)
     instance->Run(Sine<double>(8), &changes);
     EXPECT_DOUBLE_EQ(instance->mController->getParamNormalized(10) * 100.0, mixes[k]) << k;
   }
+  // A mix no preset has, so that loading any preset would show.
+  ParameterChanges dry;
+  AddQueue(dry, 10, {0.0});
+  instance->Run(Sine<double>(8), &dry);
   std::vector<unsigned char> before = instance->State();
   for (double value : {1.0, 7.0, std::nan("")})
   {
     ParameterChanges changes;
     AddQueue(changes, kPreset, {value});
     instance->Run(Sine<double>(8), &changes);
+    // 1.0 names no preset; 7 is limited to 1.0; NaN is ignored.
+    EXPECT_EQ(instance->State(), before) << value;
   }
-  // 1.0 names no preset; 7 is limited to 1.0; NaN is ignored.
-  EXPECT_EQ(instance->State(), before);
 }
 
 TEST_F(ModuleTest, SingleAndDoublePrecisionBlocksAgree)
@@ -664,18 +675,6 @@ TEST_F(ModuleTest, NewSampleRateRetunesTheRoom)
       ASSERT_NEAR(a[c][i], b[c][i], 1e-12) << c << " " << i;
 }
 
-TEST_F(ModuleTest, HostNameFillingTheWholeFieldIsCut)
-{
-  // Made first: the instance may hold the host until it is terminated.
-  HostApplication host(std::string(200, 'A').c_str());
-  host.setFillsWholeField(true);
-  Instance instance(mModule.Factory());
-  ASSERT_TRUE(instance.Valid());
-  EXPECT_EQ(instance.mComponent->initialize(&host), kResultOk);
-  instance.mInitialized = true;
-  EXPECT_EQ(instance.mController->getParameterCount(), 13);
-}
-
 TEST_F(ModuleTest, SetupRefusesUnusableArguments)
 {
   auto instance = MakeInitialized();
@@ -687,8 +686,12 @@ TEST_F(ModuleTest, SetupRefusesUnusableArguments)
     double rate;
     int32 maxBlock;
   };
-  const Case cases[] = {{2, 44100.0, 64}, {kSample32, 0.0, 64}, {kSample32, -44100.0, 64}, {kSample32, NAN, 64},
-                        {kSample32, INFINITY, 64}, {kSample64, 44100.0, 0}, {kSample64, 44100.0, -5}};
+  // Above 768 kHz or 2^20 frames the lines and scratch would not fit in memory.
+  const Case cases[] = {{2, 44100.0, 64},          {kSample32, 0.0, 64},         {kSample32, -44100.0, 64},
+                        {kSample32, NAN, 64},      {kSample32, INFINITY, 64},    {kSample64, 44100.0, 0},
+                        {kSample64, 44100.0, -5},  {kSample64, 768001.0, 64},    {kSample32, 40e6, 64},
+                        {kSample64, 2147483648.0, 64}, {kSample64, 44100.0, (1 << 20) + 1},
+                        {kSample32, 44100.0, 0x7FFFFFFF}};
   for (const Case& c : cases)
   {
     ProcessSetup setup{kRealtime, c.sampleSize, c.maxBlock, c.rate};

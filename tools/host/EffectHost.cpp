@@ -6,6 +6,7 @@
 #include "sdk/vst3/helpers/HostApplication.h"
 #include "sdk/vst3/helpers/MemoryStream.h"
 #include "sdk/vst3/helpers/StringConvert.h"
+#include "tools/host/NameMatch.h"
 
 namespace vst3host {
 
@@ -30,35 +31,12 @@ std::u16string ToUtf16(const std::string& text)
   return out;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 template <typename T>
 void Release(T*& p)
 {
   if (p)
     p->release();
   p = nullptr;
-}
-
-// Index of the exact name, else of the only name equal ignoring case, else -1.
-template <typename Get>
-int FindByName(size_t count, const std::string& name, Get get)
-{
-  int folded = -1;
-  for (size_t i = 0; i < count; ++i)
-  {
-    if (get(i) == name)
-      return static_cast<int>(i);
-    if (folded < 0 && EqualIgnoringCase(get(i), name))
-      folded = static_cast<int>(i);
-  }
-  return folded;
 }
 
 } // namespace

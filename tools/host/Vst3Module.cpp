@@ -79,8 +79,10 @@ std::string Vst3Module::ModuleFile(const std::string& path)
   std::string name = p.substr(p.find_last_of("/\\") + 1);
   if (name.size() > 5 && name.compare(name.size() - 5, 5, ".vst3") == 0)
     name.resize(name.size() - 5);
-#if defined(_WIN32)
+#if defined(_WIN64)
   return p + "\\Contents\\x86_64-win\\" + name + ".vst3";
+#elif defined(_WIN32)
+  return p + "\\Contents\\x86-win\\" + name + ".vst3";
 #else
   return p + "/Contents/x86_64-linux/" + name + ".so";
 #endif

@@ -183,8 +183,18 @@ Parameter* ParameterContainer::addParameter(Parameter* p)
   std::unique_ptr<Parameter> owned(p);
   if (!p || mIndexById.count(p->getInfo().id))
     return nullptr;
-  mIndexById[p->getInfo().id] = mParams.size();
+  // Listed first, indexed second: a failed index entry takes the parameter
+  // out again, so no id ever names a missing entry.
   mParams.push_back(std::move(owned));
+  try
+  {
+    mIndexById[p->getInfo().id] = mParams.size() - 1;
+  }
+  catch (...)
+  {
+    mParams.pop_back();
+    throw;
+  }
   return p;
 }
 

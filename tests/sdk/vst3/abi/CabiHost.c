@@ -182,6 +182,32 @@ const CabiParameterChangesVtbl kChangesVtbl = {none_query, none_ref, none_ref, c
 
 
 #if defined(_WIN32)
+#if defined(_WIN64)
+#define CABI_BUNDLE_ARCH "x86_64-win"
+#else
+#define CABI_BUNDLE_ARCH "x86-win"
+#endif
+
+/* A bundle folder NAME.vst3 holds its DLL as Contents/<arch>/NAME.vst3. */
+static void bundle_module_file(char* path, size_t size)
+{
+  char bundle[MAX_PATH * 2];
+  const char* base = path;
+  const char* p;
+  size_t len = strlen(path);
+  DWORD attributes;
+  while (len > 1 && (path[len - 1] == '\\' || path[len - 1] == '/'))
+    path[--len] = '\0';
+  attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return;
+  for (p = path; *p; ++p)
+    if (*p == '\\' || *p == '/')
+      base = p + 1;
+  snprintf(bundle, sizeof(bundle), "%s\\Contents\\" CABI_BUNDLE_ARCH "\\%s", path, base);
+  snprintf(path, size, "%s", bundle);
+}
+
 int load_module(const char* name, Module* m)
 {
   typedef cabi_bool (*InitDllFn)(void);
@@ -193,9 +219,15 @@ int load_module(const char* name, Module* m)
     strcpy(slash + 1, name);
   else
     strcpy(path, name);
+  bundle_module_file(path, sizeof(path));
   m->handle = LoadLibraryA(path);
   if (!m->handle)
-    m->handle = LoadLibraryA(name); /* the working directory, then the usual search */
+  {
+    /* the working directory, then the usual search */
+    snprintf(path, sizeof(path), "%s", name);
+    bundle_module_file(path, sizeof(path));
+    m->handle = LoadLibraryA(path);
+  }
   if (!m->handle)
   {
     fprintf(stderr, "cannot load %s (error %lu)\n", path, (unsigned long)GetLastError());
