@@ -70,19 +70,24 @@ void IGraphics::ResizeEditor(int width, int height)
 void IGraphics::SetBackgroundImage(int id, const char* fileName)
 {
   IFrameImage image = LoadFrameImage(id, fileName, 1, false);
-  auto* control = new IBitmapControl(mOwnerPlug, 0, 0, -1, image, kBlendReplace);
-  control->SetGraphics(this);
-  mListGeneration.fetch_add(1, std::memory_order_acq_rel);
-  mControlList.insert(mControlList.begin(), control);
+  InsertBackground(new IBitmapControl(mOwnerPlug, 0, 0, -1, image, kBlendReplace));
 }
 
 void IGraphics::SetBackgroundPanel(const IColor* colour)
 {
-  auto* control =
-    new IPanelControl(mOwnerPlug, IRECT(0, 0, mEditorWidth, mEditorHeight), colour ? *colour : kColourBlack);
+  InsertBackground(
+    new IPanelControl(mOwnerPlug, IRECT(0, 0, mEditorWidth, mEditorHeight), colour ? *colour : kColourBlack));
+}
+
+void IGraphics::InsertBackground(IControl* control)
+{
+  // Index 0 changes hands, so every handle to a control goes stale; the list
+  // owns the control from here, also when it cannot take it.
+  std::unique_ptr<IControl> owned(control);
   control->SetGraphics(this);
   mListGeneration.fetch_add(1, std::memory_order_acq_rel);
   mControlList.insert(mControlList.begin(), control);
+  owned.release();
 }
 
 int IGraphics::AddControl(IControl* control)

@@ -219,6 +219,7 @@ private:
   };
 
   void BeginGesture(int paramIdx);
+  void InsertBackground(IControl* control);
   // AAX: true when the host's view container took a press on paramIdx.
   bool HostContainerTakesPress(int paramIdx, const IMouseKeys* keys);
   void EndGesture();

@@ -89,9 +89,9 @@ IGraphics* TarvikHalvane::MakePlatformEditor()
 {
   // Until the window back ends exist every build draws offscreen, which is
   // what the tools and tests use; a host is refused the view.
-  auto* g = new IGraphicsHeadless(this, kEditorWidth, kEditorHeight, 0);
+  auto g = std::make_unique<IGraphicsHeadless>(this, kEditorWidth, kEditorHeight, 0);
   g->SetResourceFolder(EditorImageFolder());
-  return g;
+  return g.release();
 }
 
 void TarvikHalvane::BuildEditor()
