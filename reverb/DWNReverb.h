@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "reverb/AudioProcessor.h"
@@ -17,6 +18,13 @@ public:
   static constexpr int kMaxModesPerGroup = 10;
   static constexpr int kNumWaves = kNumGroups * kMaxModesPerGroup;
   static constexpr int kNumAllPass = 10;
+  // The largest room the owner sets, in metres; the line buffers hold the
+  // delays of any room up to it.
+  static constexpr double kMaxHeight = 50;
+  static constexpr double kMaxWidth = 150;
+  static constexpr double kMaxLength = 200;
+  // Frames of one run of the fast path at most.
+  static constexpr int kMaxRun = 64;
 
   DWNReverb() = default;
 
@@ -39,6 +47,17 @@ public:
 
   // Frequency of order n (1..10) of group g (0..6) for the current room.
   double GetModeFrequency(int group, int n) const;
+  static double GetModeFrequency(int group, int n, double height, double width, double length);
+  // The longest delay of a line with the room inside the owner's ranges.
+  static double GetLongestDelayMs(int line);
+  // Bytes of all line buffers.
+  std::size_t GetDelayMemoryBytes() const;
+
+  // Main thread, or between blocks. On (the default), runs of frames that
+  // every active line's period covers go line by line; off, every frame
+  // takes the per-sample path. Both give the same output.
+  void SetFastPath(bool on) { mFastPath = on; }
+  bool GetFastPath() const { return mFastPath; }
   // Lines of the pair at position m (0..9) of group g (0..6).
   static int GetLeftLine(int group, int m);
   static int GetRightLine(int group, int m);
@@ -62,6 +81,14 @@ public:
   int32_t mModesPerGroup = 1;
 
 private:
+  // Audio thread, the two forms of the network between the all-pass chains.
+  void ProcessFrames(double* block, int frames);
+  void ProcessRun(double* block, int frames);
+  // Frames (up to frames) the next run can take, 0 when a line is not a plain delay.
+  int GetRunLength(int frames) const;
+  bool IsNetworkFinite(const double* block, int frames) const;
+  void ClearNetwork();
+
   std::array<SimpleDelay, kNumLines> mLines;
   // Stages 0-4 form the post chain, 5-9 the pre chain.
   std::array<Dsp::BiquadAllPass<2>, kNumAllPass> mAllPass;
@@ -70,4 +97,14 @@ private:
   std::array<double, kNumWaves> mIncomingR{};
   double mOutL = 0.0;
   double mOutR = 0.0;
+
+  bool mFastPath = true;
+  // Scratch of one run. Row 2w holds the left line of pair w, row 2w + 1 its
+  // right line: the wave that arrived before the run, then the run's outputs.
+  static constexpr int kRunStride = kMaxRun + 2;
+  alignas(16) std::array<double, 2 * kNumWaves * kRunStride> mRunWaves{};
+  alignas(16) std::array<double, kMaxRun> mRunInL{};
+  alignas(16) std::array<double, kMaxRun> mRunInR{};
+  alignas(16) std::array<double, kMaxRun> mRunJunction{};
+  alignas(16) std::array<double, 2 * kMaxRun> mRunOut{};  // left, right, left, ...
 };

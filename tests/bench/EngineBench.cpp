@@ -1,50 +1,124 @@
+// The engine's speed, plain path against fast path in one run, its delay
+// memory and the cost of a block after a minute of silence. Machines here
+// are shared and noisy: each figure is the best of several repetitions, the
+// two paths take turns, and the ratio is what counts.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "reverb/DWNReverb.h"
 #include "tools/DefaultReverb.h"
 #include "tools/TestSignal.h"
-#include "win/CpuFeatures.h"
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;
+constexpr int kRepetitions = 9;
 
-// One stereo block of 512 frames at 48 kHz through AudioProcessor::ProcessBlock,
-// default settings but for the modes per group; the signal loops so that the
-// network keeps ringing. realtime is seconds of audio per second of one core.
-void ProcessBlock(benchmark::State& state) {
-  const int modes = static_cast<int>(state.range(0));
-  CpuFeatureFlags.mSSE3 = state.range(1) != 0;
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+std::unique_ptr<DWNReverb> MakeReverb(int rate, const ReverbSettings& settings, bool fast) {
   auto reverb = std::make_unique<DWNReverb>();
-  ReverbSettings settings;
-  settings.mModesPerGroup = modes;
-  SetUpReverb(*reverb, kRate, kBlock, settings);
+  SetUpReverb(*reverb, rate, kBlock, settings);
+  reverb->SetFastPath(fast);
+  return reverb;
+}
 
-  const TestSignal signal = MakeTestSignal(kRate);
+// Seconds of one core for `blocks` blocks of the looping test signal.
+double TimeBlocks(DWNReverb& reverb, const TestSignal& signal, int& at, int blocks) {
   std::vector<double> block(2 * kBlock);
-  int at = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  double total = 0;
+  for (int b = 0; b < blocks; ++b) {
     if (at + kBlock > signal.mFrames) at = 0;
     std::copy_n(signal.mSamples.begin() + 2 * at, 2 * kBlock, block.begin());
     at += kBlock;
-    state.ResumeTiming();
-    reverb->ProcessBlock(block.data(), kBlock);
+    const auto start = std::chrono::steady_clock::now();
+    reverb.ProcessBlock(block.data(), kBlock);
     benchmark::DoNotOptimize(block.data());
+    total += Seconds(std::chrono::steady_clock::now() - start);
   }
-  CpuFeatureFlags.mSSE3 = false;
-  state.counters["realtime"] =
-      benchmark::Counter(static_cast<double>(kBlock) / kRate, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel(state.range(1) ? "vector all-pass" : "generic all-pass");
+  return total;
+}
+
+void SpeedTable(const TestSignal& signal) {
+  std::printf("Real-time factor (seconds of audio per second of one core), stereo, %d Hz, blocks of %d,\n"
+              "default room, best of %d runs of two seconds each:\n\n",
+              kRate, kBlock, kRepetitions);
+  std::printf("| modes per group | plain | fast | fast / plain |\n|---|---|---|---|\n");
+  const int blocks = 2 * kRate / kBlock;
+  for (int modes : {1, 4, 10}) {
+    ReverbSettings settings;
+    settings.mModesPerGroup = modes;
+    auto plain = MakeReverb(kRate, settings, false);
+    auto fast = MakeReverb(kRate, settings, true);
+    int atPlain = 0, atFast = 0;
+    double bestPlain = 1e30, bestFast = 1e30;
+    for (int r = 0; r < kRepetitions; ++r) {
+      bestPlain = std::min(bestPlain, TimeBlocks(*plain, signal, atPlain, blocks));
+      bestFast = std::min(bestFast, TimeBlocks(*fast, signal, atFast, blocks));
+    }
+    const double audio = static_cast<double>(blocks) * kBlock / kRate;
+    std::printf("| %d | %.1f x | %.1f x | %.2f |\n", modes, audio / bestPlain, audio / bestFast,
+                bestPlain / bestFast);
+  }
+}
+
+void MemoryTable() {
+  std::printf("\nDelay memory per instance (all 140 line buffers):\n\n| rate | MB |\n|---|---|\n");
+  for (int rate : {44100, 48000, 96000, 192000, 768000}) {
+    DWNReverb reverb;
+    reverb.SetSampleRate(rate);
+    reverb.SetOversampling(1);
+    std::printf("| %d Hz | %.2f |\n", rate, reverb.GetDelayMemoryBytes() / 1e6);
+  }
+}
+
+// The "Organic Grand Piano" room, loud, then after a minute of silence.
+void SilenceCost(const TestSignal& signal) {
+  ReverbSettings piano;
+  piano.mHeight = 20;
+  piano.mWidth = 22.8;
+  piano.mLength = 27.8;
+  piano.mHighAbsorption = 34;
+  piano.mLowAbsorption = 79;
+  piano.mDamping = 47;
+  piano.mDiffusion = 100;
+  piano.mModesPerGroup = 10;
+  piano.mMix = 33;
+  std::printf("\nA block after a minute of silence against a loud block (\"Organic Grand Piano\" room, 10 modes):\n\n"
+              "| path | loud block (us) | silent block (us) | silent / loud |\n|---|---|---|---|\n");
+  for (bool fast : {false, true}) {
+    auto reverb = MakeReverb(kRate, piano, fast);
+    int at = 0;
+    const int blocks = kRate / kBlock;
+    double loud = 1e30;
+    for (int r = 0; r < 5; ++r) loud = std::min(loud, TimeBlocks(*reverb, signal, at, blocks));
+    std::vector<double> block(2 * kBlock);
+    for (int b = 0; b < 60 * kRate / kBlock; ++b) {
+      std::fill(block.begin(), block.end(), 0.0);
+      reverb->ProcessBlock(block.data(), kBlock);
+    }
+    TestSignal silence;
+    silence.mFrames = 2 * kBlock;
+    silence.mSamples.assign(2 * silence.mFrames, 0.0);
+    double quiet = 1e30;
+    for (int r = 0; r < 5; ++r) quiet = std::min(quiet, TimeBlocks(*reverb, silence, at, blocks));
+    std::printf("| %s | %.1f | %.1f | %.2f |\n", fast ? "fast" : "plain", 1e6 * loud / blocks, 1e6 * quiet / blocks,
+                quiet / loud);
+  }
 }
 
 }  // namespace
 
-BENCHMARK(ProcessBlock)->ArgNames({"modes", "sse3"})->ArgsProduct({{1, 4, 10}, {0, 1}})->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main() {
+  const TestSignal signal = MakeTestSignal(kRate);
+  SpeedTable(signal);
+  MemoryTable();
+  SilenceCost(signal);
+  return 0;
+}

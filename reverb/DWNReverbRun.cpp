@@ -1,0 +1,237 @@
+// The fast form of the network: a run of frames no longer than any active
+// line's period goes line by line instead of frame by frame. Within such a
+// run no line reads a value written in the same run, so every line's outputs
+// are known before the junction is formed; the junction, the outputs and the
+// new line inputs then follow for the whole run, frame by frame in lanes.
+// Every sum keeps the per-sample path's order, so the two agree to the bit.
+#include "reverb/DWNReverb.h"
+#include "reverb/Lanes.h"
+
+namespace {
+
+// Positions of the next frames ticks of a plain delay: from the current
+// index up to the period, then from 0.
+struct RunSpan {
+  double* first;
+  int n1;
+  double* second;
+};
+
+RunSpan SpanOf(SimpleDelay& line, int frames) {
+  const int32_t toEnd = line.GetCountdown() + 1;
+  const int n1 = frames < toEnd ? frames : toEnd;
+  return {line.GetSamples() + line.GetIndex(), n1, line.GetSamples()};
+}
+
+// x = (in - damped wave) + junction, into the positions just read.
+void WriteRun(SimpleDelay& line, const double* in, const double* wave, const double* junction, double damping,
+              int frames) {
+  const RunSpan span = SpanOf(line, frames);
+  const Lanes d = Lanes::Splat(damping);
+  auto write = [&](double* to, int from, int until) {
+    int t = from;
+    for (; t + 1 < until; t += 2)
+      ((Lanes::LoadU(in + t) - Lanes::LoadU(wave + t) * d) + Lanes::LoadU(junction + t)).StoreU(to + t);
+    for (; t < until; ++t) to[t] = (in[t] - wave[t] * damping) + junction[t];
+  };
+  write(span.first, 0, span.n1);
+  write(span.second - span.n1, span.n1, frames);
+  line.SkipTicks(frames);
+}
+
+// The coefficients every line holds as the absorption setters leave them:
+// the same for all lines, b1 = 0 in the high section and b1 = -b0 in the
+// low one. Then b1 x1 drops out of the first sum and b0 x + b1 x1 is
+// b0 x - b0 x1 to the bit, and the sections of two pairs fit the registers.
+struct Sections {
+  Lanes hb0, ha1, lb0, la1;
+};
+
+bool TakeSections(const SimpleDelay& line, const OnePoleFilter& high, const OnePoleFilter& low) {
+  const OnePoleFilter &h = line.mHighAbsorption, &l = line.mLowAbsorption;
+  return h.b0 == high.b0 && h.b1 == 0.0 && h.a1 == high.a1 && l.b0 == low.b0 && l.b1 == -l.b0 && l.a1 == low.a1;
+}
+
+// Where a pair's samples of frame t sit, up to the next wrap of either line.
+struct PairSource {
+  RunSpan spanL, spanR;
+  const double* fromL = nullptr;
+  const double* fromR = nullptr;
+
+  PairSource(SimpleDelay& l, SimpleDelay& r, int frames) : spanL(SpanOf(l, frames)), spanR(SpanOf(r, frames)) {}
+
+  int Aim(int t, int end) {
+    fromL = t < spanL.n1 ? spanL.first : spanL.second - spanL.n1;
+    fromR = t < spanR.n1 ? spanR.first : spanR.second - spanR.n1;
+    if (t < spanL.n1 && spanL.n1 < end) end = spanL.n1;
+    if (t < spanR.n1 && spanR.n1 < end) end = spanR.n1;
+    return end;
+  }
+  Lanes At(int t) const { return Lanes::LoadPair(fromL + t, fromR + t); }
+};
+
+// The running histories of one pair, lane 0 the left line. The low
+// section's b0 x1 is the product b0 x of the step before, kept instead.
+struct PairHistory {
+  Lanes hy1, lp1, ly1;
+
+  void Load(const Sections& c, const SimpleDelay& l, const SimpleDelay& r) {
+    hy1 = Lanes::Load(l.mHighAbsorption.y1, r.mHighAbsorption.y1);
+    lp1 = c.lb0 * Lanes::Load(l.mLowAbsorption.x1, r.mLowAbsorption.x1);
+    ly1 = Lanes::Load(l.mLowAbsorption.y1, r.mLowAbsorption.y1);
+  }
+  // lastIn is the high section's last input, offset included; the low
+  // section's is the high section's last output with the offset.
+  void Save(SimpleDelay& l, SimpleDelay& r, Lanes lastIn) const {
+    lastIn.StorePair(&l.mHighAbsorption.x1, &r.mHighAbsorption.x1);
+    hy1.StorePair(&l.mHighAbsorption.y1, &r.mHighAbsorption.y1);
+    (hy1 + Lanes::Splat(1e-23)).StorePair(&l.mLowAbsorption.x1, &r.mLowAbsorption.x1);
+    ly1.StorePair(&l.mLowAbsorption.y1, &r.mLowAbsorption.y1);
+  }
+};
+
+// OnePoleFilter::Process, the high section then the low one.
+inline Lanes Absorb(const Sections& c, PairHistory& h, Lanes xh) {
+  const Lanes yh = c.hb0 * xh + c.ha1 * h.hy1;
+  h.hy1 = yh;
+  const Lanes lp = c.lb0 * (yh + Lanes::Splat(1e-23));
+  const Lanes yl = (lp - h.lp1) + c.la1 * h.ly1;
+  h.lp1 = lp;
+  h.ly1 = yl;
+  return yl;
+}
+
+// Two pairs side by side, so that their recursions overlap; out gathers
+// the output sums of both channels frame by frame, pair after pair.
+void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDelay* const* right,
+                    double* const* rowL, double* const* rowR, double* out, int frames) {
+  const Sections c = sections;
+  const Lanes offset = Lanes::Splat(1e-23);
+  PairSource a(*left[0], *right[0], frames), b(*left[1], *right[1], frames);
+  PairHistory ha, hb;
+  ha.Load(c, *left[0], *right[0]);
+  hb.Load(c, *left[1], *right[1]);
+  for (int t = 0; t < frames;) {
+    const int end = b.Aim(t, a.Aim(t, frames));
+    for (; t < end; ++t) {
+      const Lanes va = Absorb(c, ha, a.At(t) + offset);
+      const Lanes vb = Absorb(c, hb, b.At(t) + offset);
+      va.StorePair(rowL[0] + t, rowR[0] + t);
+      vb.StorePair(rowL[1] + t, rowR[1] + t);
+      ((Lanes::LoadU(out + 2 * t) + va) + vb).StoreU(out + 2 * t);
+    }
+  }
+  ha.Save(*left[0], *right[0], a.At(frames - 1) + offset);
+  hb.Save(*left[1], *right[1], b.At(frames - 1) + offset);
+}
+
+void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& right, double* rowL, double* rowR,
+                   double* out, int frames) {
+  const Sections c = sections;
+  const Lanes offset = Lanes::Splat(1e-23);
+  PairSource a(left, right, frames);
+  PairHistory ha;
+  ha.Load(c, left, right);
+  for (int t = 0; t < frames;) {
+    const int end = a.Aim(t, frames);
+    for (; t < end; ++t) {
+      const Lanes va = Absorb(c, ha, a.At(t) + offset);
+      va.StorePair(rowL + t, rowR + t);
+      (Lanes::LoadU(out + 2 * t) + va).StoreU(out + 2 * t);
+    }
+  }
+  ha.Save(left, right, a.At(frames - 1) + offset);
+}
+
+}  // namespace
+
+int DWNReverb::GetRunLength(int frames) const {
+  int run = frames < kMaxRun ? frames : kMaxRun;
+  const int modes = GetActiveModesPerGroup();
+  const OnePoleFilter& high = mLines[0].mHighAbsorption;
+  const OnePoleFilter& low = mLines[0].mLowAbsorption;
+  for (int g = 0; g < kNumGroups; ++g)
+    for (int m = 0; m < modes; ++m)
+      for (const SimpleDelay* line : {&mLines[GetLeftLine(g, m)], &mLines[GetRightLine(g, m)]}) {
+        if (!line->IsPlainDelay() || !TakeSections(*line, high, low)) return 0;
+        if (line->GetPeriod() < run) run = line->GetPeriod();
+      }
+  return run;
+}
+
+void DWNReverb::ProcessRun(double* block, int frames) {
+  // audio thread; frames is at most every active line's period and kMaxRun
+  const int modes = GetActiveModesPerGroup();
+  const int waves = kNumGroups * modes;
+  const double lines = modes * 7.0;
+  const double junctionScale = 2 / (lines * 2);
+  const double damping = mDampingGain;
+  const double diffusion = mDiffusionGain;
+  double* const inL = mRunInL.data();
+  double* const inR = mRunInR.data();
+  double* const junction = mRunJunction.data();
+  double* const out = mRunOut.data();
+
+  for (int t = 0; t < frames; ++t) {
+    inL[t] = block[2 * t];
+    inR[t] = block[2 * t + 1];
+    junction[t] = 0;
+    out[2 * t] = 0;
+    out[2 * t + 1] = 0;
+  }
+
+  SimpleDelay* left[kNumWaves];
+  SimpleDelay* right[kNumWaves];
+  for (int w = 0; w < waves; ++w) {
+    left[w] = &mLines[GetLeftLine(w / modes, w % modes)];
+    right[w] = &mLines[GetRightLine(w / modes, w % modes)];
+  }
+  auto row = [&](int line) { return &mRunWaves[line * kRunStride]; };
+
+  const OnePoleFilter& high = left[0]->mHighAbsorption;
+  const OnePoleFilter& low = left[0]->mLowAbsorption;
+  const Sections sections{Lanes::Splat(high.b0), Lanes::Splat(high.a1), Lanes::Splat(low.b0), Lanes::Splat(low.a1)};
+
+  // Every line's outputs of the run, after the wave that arrived before it.
+  double* rowL[kNumWaves];
+  double* rowR[kNumWaves];
+  for (int w = 0; w < waves; ++w) {
+    rowL[w] = row(2 * w) + 1;
+    rowR[w] = row(2 * w + 1) + 1;
+    rowL[w][-1] = mIncomingL[w];
+    rowR[w][-1] = mIncomingR[w];
+  }
+  int w = 0;
+  for (; w + 1 < waves; w += 2) FilterTwoPairs(sections, left + w, right + w, rowL + w, rowR + w, out, frames);
+  if (w < waves) FilterOnePair(sections, *left[w], *right[w], rowL[w], rowR[w], out, frames);
+
+  // Frame t damps the waves that arrived at frame t - 1 (row entry t - 1 of
+  // the outputs, the arrived wave at t = 0), pair by pair in order.
+  const Lanes d = Lanes::Splat(damping);
+  for (int v = 0; v < waves; ++v) {
+    const double* rowL = row(2 * v);
+    const double* rowR = row(2 * v + 1);
+    int t = 0;
+    for (; t + 1 < frames; t += 2)
+      ((Lanes::LoadU(rowL + t) * d + Lanes::LoadU(junction + t)) + Lanes::LoadU(rowR + t) * d).StoreU(junction + t);
+    for (; t < frames; ++t) junction[t] = (rowL[t] * damping + junction[t]) + rowR[t] * damping;
+  }
+  for (int t = 0; t < frames; ++t) junction[t] = junctionScale * junction[t] * diffusion;
+
+  // The new inputs go where the outputs came from.
+  for (int v = 0; v < waves; ++v) {
+    const double* rowL = row(2 * v);
+    const double* rowR = row(2 * v + 1);
+    WriteRun(*left[v], inL, rowL, junction, damping, frames);
+    WriteRun(*right[v], inR, rowR, junction, damping, frames);
+    mIncomingL[v] = rowL[frames];
+    mIncomingR[v] = rowR[frames];
+  }
+
+  const Lanes scale = Lanes::Splat(lines);
+  for (int t = 0; t < frames; ++t) (Lanes::LoadU(out + 2 * t) / scale).StoreU(block + 2 * t);
+  mOutL = block[2 * (frames - 1)];
+  mOutR = block[2 * (frames - 1) + 1];
+  mWaveIndex = 0;
+}
+
