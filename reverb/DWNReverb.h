@@ -24,7 +24,7 @@ public:
   static constexpr double kMaxWidth = 150;
   static constexpr double kMaxLength = 200;
   // Frames of one run of the fast path at most.
-  static constexpr int kMaxRun = 64;
+  static constexpr int kMaxRun = 32;
 
   DWNReverb() = default;
 

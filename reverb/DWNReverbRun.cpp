@@ -3,7 +3,8 @@
 // run no line reads a value written in the same run, so every line's outputs
 // are known before the junction is formed; the junction, the outputs and the
 // new line inputs then follow for the whole run, frame by frame in lanes.
-// Every sum keeps the per-sample path's order, so the two agree to the bit.
+// The sums keep the per-sample path's order but for the junction's, which
+// is taken from the output sums.
 #include "reverb/DWNReverb.h"
 #include "reverb/Lanes.h"
 
@@ -175,7 +176,6 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   for (int t = 0; t < frames; ++t) {
     inL[t] = block[2 * t];
     inR[t] = block[2 * t + 1];
-    junction[t] = 0;
     out[2 * t] = 0;
     out[2 * t + 1] = 0;
   }
@@ -205,18 +205,15 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   for (; w + 1 < waves; w += 2) FilterTwoPairs(sections, left + w, right + w, rowL + w, rowR + w, out, frames);
   if (w < waves) FilterOnePair(sections, *left[w], *right[w], rowL[w], rowR[w], out, frames);
 
-  // Frame t damps the waves that arrived at frame t - 1 (row entry t - 1 of
-  // the outputs, the arrived wave at t = 0), pair by pair in order.
-  const Lanes d = Lanes::Splat(damping);
-  for (int v = 0; v < waves; ++v) {
-    const double* rowL = row(2 * v);
-    const double* rowR = row(2 * v + 1);
-    int t = 0;
-    for (; t + 1 < frames; t += 2)
-      ((Lanes::LoadU(rowL + t) * d + Lanes::LoadU(junction + t)) + Lanes::LoadU(rowR + t) * d).StoreU(junction + t);
-    for (; t < frames; ++t) junction[t] = (rowL[t] * damping + junction[t]) + rowR[t] * damping;
-  }
-  for (int t = 0; t < frames; ++t) junction[t] = junctionScale * junction[t] * diffusion;
+  // The junction of the run's first frame takes the arrived waves in the
+  // per-sample path's order; every later frame takes the output sums of the
+  // frame before, damped: the same sum in another order, which changes only
+  // the rounding (a few units in the last place of the junction).
+  double first = 0;
+  for (int v = 0; v < waves; ++v) first = (mIncomingL[v] * damping + first) + mIncomingR[v] * damping;
+  junction[0] = junctionScale * first * diffusion;
+  for (int t = 1; t < frames; ++t)
+    junction[t] = junctionScale * ((out[2 * t - 2] + out[2 * t - 1]) * damping) * diffusion;
 
   // The new inputs go where the outputs came from.
   for (int v = 0; v < waves; ++v) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,17 @@ constexpr int kRate = 48000;
 constexpr int kBlock = 512;
 constexpr int kRepetitions = 9;
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// The thread's own processor time where there is such a clock: time spent
+// waiting for a shared core does not count.
+double Now() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec + 1e-9 * ts.tv_nsec;
+#else
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#endif
+}
 
 std::unique_ptr<DWNReverb> MakeReverb(int rate, const ReverbSettings& settings, bool fast) {
   auto reverb = std::make_unique<DWNReverb>();
@@ -29,25 +40,23 @@ std::unique_ptr<DWNReverb> MakeReverb(int rate, const ReverbSettings& settings, 
   return reverb;
 }
 
-// Seconds of one core for `blocks` blocks of the looping test signal.
+// Seconds of one core for `blocks` blocks (the copy of each is a small part) of the looping test signal.
 double TimeBlocks(DWNReverb& reverb, const TestSignal& signal, int& at, int blocks) {
   std::vector<double> block(2 * kBlock);
-  double total = 0;
+  const double start = Now();
   for (int b = 0; b < blocks; ++b) {
     if (at + kBlock > signal.mFrames) at = 0;
     std::copy_n(signal.mSamples.begin() + 2 * at, 2 * kBlock, block.begin());
     at += kBlock;
-    const auto start = std::chrono::steady_clock::now();
     reverb.ProcessBlock(block.data(), kBlock);
     benchmark::DoNotOptimize(block.data());
-    total += Seconds(std::chrono::steady_clock::now() - start);
   }
-  return total;
+  return Now() - start;
 }
 
 void SpeedTable(const TestSignal& signal) {
   std::printf("Real-time factor (seconds of audio per second of one core), stereo, %d Hz, blocks of %d,\n"
-              "default room, best of %d runs of two seconds each:\n\n",
+              "default room, best of %d runs of two seconds each, in processor time:\n\n",
               kRate, kBlock, kRepetitions);
   std::printf("| modes per group | plain | fast | fast / plain |\n|---|---|---|---|\n");
   const int blocks = 2 * kRate / kBlock;
