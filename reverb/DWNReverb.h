@@ -99,10 +99,7 @@ private:
   double mOutR = 0.0;
 
   bool mFastPath = true;
-  // Scratch of one run. Row 2w holds the left line of pair w, row 2w + 1 its
-  // right line: the wave that arrived before the run, then the run's outputs.
-  static constexpr int kRunStride = kMaxRun + 2;
-  alignas(16) std::array<double, 2 * kNumWaves * kRunStride> mRunWaves{};
+  // Scratch of one run.
   alignas(16) std::array<double, kMaxRun> mRunInL{};
   alignas(16) std::array<double, kMaxRun> mRunInR{};
   alignas(16) std::array<double, kMaxRun> mRunJunction{};

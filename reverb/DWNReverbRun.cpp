@@ -3,6 +3,8 @@
 // run no line reads a value written in the same run, so every line's outputs
 // are known before the junction is formed; the junction, the outputs and the
 // new line inputs then follow for the whole run, frame by frame in lanes.
+// The outputs wait in the positions they came from until the inputs take
+// them, so the run needs no scratch of its own but for a few frames.
 // The sums keep the per-sample path's order but for the junction's, which
 // is taken from the output sums.
 #include "reverb/DWNReverb.h"
@@ -24,20 +26,34 @@ RunSpan SpanOf(SimpleDelay& line, int frames) {
   return {line.GetSamples() + line.GetIndex(), n1, line.GetSamples()};
 }
 
-// x = (in - damped wave) + junction, into the positions just read.
-void WriteRun(SimpleDelay& line, const double* in, const double* wave, const double* junction, double damping,
-              int frames) {
+// The filters leave each output in the position it was read from; the new
+// input x = (in - damped wave) + junction of frame t takes that position,
+// with the wave of frame t the output of frame t - 1 (the arrived wave at
+// t = 0). Going from the last frame down, each output is read before its
+// position is overwritten. Returns the output of the run's last frame.
+double WriteRun(SimpleDelay& line, double arrived, const double* in, const double* junction, double damping,
+                int frames) {
   const RunSpan span = SpanOf(line, frames);
+  double* const first = span.first;
+  double* const second = span.second - span.n1;  // frame t at second[t] for t >= n1
+  const double last = frames > span.n1 ? second[frames - 1] : first[frames - 1];
   const Lanes d = Lanes::Splat(damping);
-  auto write = [&](double* to, int from, int until) {
-    int t = from;
-    for (; t + 1 < until; t += 2)
-      ((Lanes::LoadU(in + t) - Lanes::LoadU(wave + t) * d) + Lanes::LoadU(junction + t)).StoreU(to + t);
-    for (; t < until; ++t) to[t] = (in[t] - wave[t] * damping) + junction[t];
+  // Frames from + 1 .. until - 1 of one stretch, whose outputs sit one
+  // position before their frame's.
+  auto stretch = [&](double* at, int from, int until) {
+    int t = until - 1;
+    for (; t - 1 > from; t -= 2)
+      ((Lanes::LoadU(in + t - 1) - Lanes::LoadU(at + t - 2) * d) + Lanes::LoadU(junction + t - 1)).StoreU(at + t - 1);
+    for (; t > from; --t) at[t] = (in[t] - at[t - 1] * damping) + junction[t];
   };
-  write(span.first, 0, span.n1);
-  write(span.second - span.n1, span.n1, frames);
+  if (frames > span.n1) {
+    stretch(second, span.n1, frames);
+    second[span.n1] = (in[span.n1] - first[span.n1 - 1] * damping) + junction[span.n1];
+  }
+  stretch(first, 0, span.n1);
+  first[0] = (in[0] - arrived * damping) + junction[0];
   line.SkipTicks(frames);
+  return last;
 }
 
 // The coefficients every line holds as the absorption setters leave them:
@@ -69,6 +85,8 @@ struct PairSource {
     return end;
   }
   Lanes At(int t) const { return Lanes::LoadPair(fromL + t, fromR + t); }
+  double* ToL(int t) const { return const_cast<double*>(fromL) + t; }
+  double* ToR(int t) const { return const_cast<double*>(fromR) + t; }
 };
 
 // The running histories of one pair, lane 0 the left line. The low
@@ -104,8 +122,8 @@ inline Lanes Absorb(const Sections& c, PairHistory& h, Lanes xh) {
 
 // Two pairs side by side, so that their recursions overlap; out gathers
 // the output sums of both channels frame by frame, pair after pair.
-void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDelay* const* right,
-                    double* const* rowL, double* const* rowR, double* out, int frames) {
+void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDelay* const* right, double* out,
+                    int frames) {
   const Sections c = sections;
   const Lanes offset = Lanes::Splat(1e-23);
   PairSource a(*left[0], *right[0], frames), b(*left[1], *right[1], frames);
@@ -117,8 +135,8 @@ void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDe
     for (; t < end; ++t) {
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
       const Lanes vb = Absorb(c, hb, b.At(t) + offset);
-      va.StorePair(rowL[0] + t, rowR[0] + t);
-      vb.StorePair(rowL[1] + t, rowR[1] + t);
+      va.StorePair(a.ToL(t), a.ToR(t));
+      vb.StorePair(b.ToL(t), b.ToR(t));
       ((Lanes::LoadU(out + 2 * t) + va) + vb).StoreU(out + 2 * t);
     }
   }
@@ -126,8 +144,7 @@ void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDe
   hb.Save(*left[1], *right[1], b.At(frames - 1) + offset);
 }
 
-void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& right, double* rowL, double* rowR,
-                   double* out, int frames) {
+void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& right, double* out, int frames) {
   const Sections c = sections;
   const Lanes offset = Lanes::Splat(1e-23);
   PairSource a(left, right, frames);
@@ -137,7 +154,7 @@ void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& rig
     const int end = a.Aim(t, frames);
     for (; t < end; ++t) {
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
-      va.StorePair(rowL + t, rowR + t);
+      va.StorePair(a.ToL(t), a.ToR(t));
       (Lanes::LoadU(out + 2 * t) + va).StoreU(out + 2 * t);
     }
   }
@@ -186,24 +203,15 @@ void DWNReverb::ProcessRun(double* block, int frames) {
     left[w] = &mLines[GetLeftLine(w / modes, w % modes)];
     right[w] = &mLines[GetRightLine(w / modes, w % modes)];
   }
-  auto row = [&](int line) { return &mRunWaves[line * kRunStride]; };
 
   const OnePoleFilter& high = left[0]->mHighAbsorption;
   const OnePoleFilter& low = left[0]->mLowAbsorption;
   const Sections sections{Lanes::Splat(high.b0), Lanes::Splat(high.a1), Lanes::Splat(low.b0), Lanes::Splat(low.a1)};
 
-  // Every line's outputs of the run, after the wave that arrived before it.
-  double* rowL[kNumWaves];
-  double* rowR[kNumWaves];
-  for (int w = 0; w < waves; ++w) {
-    rowL[w] = row(2 * w) + 1;
-    rowR[w] = row(2 * w + 1) + 1;
-    rowL[w][-1] = mIncomingL[w];
-    rowR[w][-1] = mIncomingR[w];
-  }
+  // Every line's outputs of the run, in place of what it read.
   int w = 0;
-  for (; w + 1 < waves; w += 2) FilterTwoPairs(sections, left + w, right + w, rowL + w, rowR + w, out, frames);
-  if (w < waves) FilterOnePair(sections, *left[w], *right[w], rowL[w], rowR[w], out, frames);
+  for (; w + 1 < waves; w += 2) FilterTwoPairs(sections, left + w, right + w, out, frames);
+  if (w < waves) FilterOnePair(sections, *left[w], *right[w], out, frames);
 
   // The junction of the run's first frame takes the arrived waves in the
   // per-sample path's order; every later frame takes the output sums of the
@@ -217,12 +225,8 @@ void DWNReverb::ProcessRun(double* block, int frames) {
 
   // The new inputs go where the outputs came from.
   for (int v = 0; v < waves; ++v) {
-    const double* rowL = row(2 * v);
-    const double* rowR = row(2 * v + 1);
-    WriteRun(*left[v], inL, rowL, junction, damping, frames);
-    WriteRun(*right[v], inR, rowR, junction, damping, frames);
-    mIncomingL[v] = rowL[frames];
-    mIncomingR[v] = rowR[frames];
+    mIncomingL[v] = WriteRun(*left[v], mIncomingL[v], inL, junction, damping, frames);
+    mIncomingR[v] = WriteRun(*right[v], mIncomingR[v], inR, junction, damping, frames);
   }
 
   const Lanes scale = Lanes::Splat(lines);
