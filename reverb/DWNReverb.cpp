@@ -155,14 +155,15 @@ void DWNReverb::ProcessWet(double* block, int frames) {
   }
 }
 
+DWNReverb::NetworkGains DWNReverb::GetNetworkGains() const {
+  const int modes = GetActiveModesPerGroup();
+  const double lines = modes * 7.0;
+  return {modes, kNumGroups * modes, lines, 2 / (lines * 2), mDampingGain, mDiffusionGain};
+}
+
 void DWNReverb::ProcessFrames(double* block, int frames) {
   // audio thread
-  const int modes = GetActiveModesPerGroup();
-  const int waves = kNumGroups * modes;
-  const double lines = modes * 7.0;
-  const double junctionScale = 2 / (lines * 2);
-  const double damping = mDampingGain;
-  const double diffusion = mDiffusionGain;
+  const auto [modes, waves, lines, junctionScale, damping, diffusion] = GetNetworkGains();
 
   // Each frame's samples are read before they are overwritten, so the
   // network runs on the interleaved block itself.

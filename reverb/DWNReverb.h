@@ -81,6 +81,17 @@ public:
   int32_t mModesPerGroup = 1;
 
 private:
+  // What both forms of the network take from the settings for one block.
+  struct NetworkGains {
+    int modes;
+    int waves;
+    double lines;
+    double junctionScale;
+    double damping;
+    double diffusion;
+  };
+  NetworkGains GetNetworkGains() const;
+
   // Audio thread, the two forms of the network between the all-pass chains.
   void ProcessFrames(double* block, int frames);
   void ProcessRun(double* block, int frames);

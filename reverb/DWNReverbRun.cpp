@@ -7,23 +7,28 @@
 // them, so the run needs no scratch of its own but for a few frames.
 // The sums keep the per-sample path's order but for the junction's, which
 // is taken from the output sums.
+#include <cstddef>
+
 #include "reverb/DWNReverb.h"
 #include "reverb/Lanes.h"
 
 namespace {
 
-// Positions of the next frames ticks of a plain delay: from the current
-// index up to the period, then from 0.
+// Positions of the next frames ticks of a plain delay: frame t sits at
+// buffer[index + t] for t < n1 and at buffer[t - n1] from there on, past
+// the period's end.
 struct RunSpan {
-  double* first;
+  double* buffer;
+  int32_t index;
   int n1;
-  double* second;
+
+  std::ptrdiff_t Offset(int t) const { return t < n1 ? index : -static_cast<std::ptrdiff_t>(n1); }
+  double& At(int t) const { return buffer[Offset(t) + t]; }
 };
 
 RunSpan SpanOf(SimpleDelay& line, int frames) {
   const int32_t toEnd = line.GetCountdown() + 1;
-  const int n1 = frames < toEnd ? frames : toEnd;
-  return {line.GetSamples() + line.GetIndex(), n1, line.GetSamples()};
+  return {line.GetSamples(), line.GetIndex(), frames < toEnd ? frames : toEnd};
 }
 
 // The filters leave each output in the position it was read from; the new
@@ -34,24 +39,24 @@ RunSpan SpanOf(SimpleDelay& line, int frames) {
 double WriteRun(SimpleDelay& line, double arrived, const double* in, const double* junction, double damping,
                 int frames) {
   const RunSpan span = SpanOf(line, frames);
-  double* const first = span.first;
-  double* const second = span.second - span.n1;  // frame t at second[t] for t >= n1
-  const double last = frames > span.n1 ? second[frames - 1] : first[frames - 1];
+  const double last = span.At(frames - 1);
   const Lanes d = Lanes::Splat(damping);
   // Frames from + 1 .. until - 1 of one stretch, whose outputs sit one
-  // position before their frame's.
-  auto stretch = [&](double* at, int from, int until) {
+  // position before their frame's; frame t at buffer[offset + t].
+  auto stretch = [&](std::ptrdiff_t offset, int from, int until) {
+    double* const at = span.buffer;
     int t = until - 1;
     for (; t - 1 > from; t -= 2)
-      ((Lanes::LoadU(in + t - 1) - Lanes::LoadU(at + t - 2) * d) + Lanes::LoadU(junction + t - 1)).StoreU(at + t - 1);
-    for (; t > from; --t) at[t] = (in[t] - at[t - 1] * damping) + junction[t];
+      ((Lanes::LoadU(in + t - 1) - Lanes::LoadU(at + (offset + t - 2)) * d) + Lanes::LoadU(junction + t - 1))
+          .StoreU(at + (offset + t - 1));
+    for (; t > from; --t) at[offset + t] = (in[t] - at[offset + t - 1] * damping) + junction[t];
   };
   if (frames > span.n1) {
-    stretch(second, span.n1, frames);
-    second[span.n1] = (in[span.n1] - first[span.n1 - 1] * damping) + junction[span.n1];
+    stretch(span.Offset(frames - 1), span.n1, frames);
+    span.At(span.n1) = (in[span.n1] - span.At(span.n1 - 1) * damping) + junction[span.n1];
   }
-  stretch(first, 0, span.n1);
-  first[0] = (in[0] - arrived * damping) + junction[0];
+  stretch(span.index, 0, span.n1);
+  span.At(0) = (in[0] - arrived * damping) + junction[0];
   line.SkipTicks(frames);
   return last;
 }
@@ -72,21 +77,21 @@ bool TakeSections(const SimpleDelay& line, const OnePoleFilter& high, const OneP
 // Where a pair's samples of frame t sit, up to the next wrap of either line.
 struct PairSource {
   RunSpan spanL, spanR;
-  const double* fromL = nullptr;
-  const double* fromR = nullptr;
+  std::ptrdiff_t offL = 0;
+  std::ptrdiff_t offR = 0;
 
   PairSource(SimpleDelay& l, SimpleDelay& r, int frames) : spanL(SpanOf(l, frames)), spanR(SpanOf(r, frames)) {}
 
   int Aim(int t, int end) {
-    fromL = t < spanL.n1 ? spanL.first : spanL.second - spanL.n1;
-    fromR = t < spanR.n1 ? spanR.first : spanR.second - spanR.n1;
+    offL = spanL.Offset(t);
+    offR = spanR.Offset(t);
     if (t < spanL.n1 && spanL.n1 < end) end = spanL.n1;
     if (t < spanR.n1 && spanR.n1 < end) end = spanR.n1;
     return end;
   }
-  Lanes At(int t) const { return Lanes::LoadPair(fromL + t, fromR + t); }
-  double* ToL(int t) const { return const_cast<double*>(fromL) + t; }
-  double* ToR(int t) const { return const_cast<double*>(fromR) + t; }
+  double* ToL(int t) const { return spanL.buffer + (offL + t); }
+  double* ToR(int t) const { return spanR.buffer + (offR + t); }
+  Lanes At(int t) const { return Lanes::LoadPair(ToL(t), ToR(t)); }
 };
 
 // The running histories of one pair, lane 0 the left line. The low
@@ -179,12 +184,7 @@ int DWNReverb::GetRunLength(int frames) const {
 
 void DWNReverb::ProcessRun(double* block, int frames) {
   // audio thread; frames is at most every active line's period and kMaxRun
-  const int modes = GetActiveModesPerGroup();
-  const int waves = kNumGroups * modes;
-  const double lines = modes * 7.0;
-  const double junctionScale = 2 / (lines * 2);
-  const double damping = mDampingGain;
-  const double diffusion = mDiffusionGain;
+  const auto [modes, waves, lines, junctionScale, damping, diffusion] = GetNetworkGains();
   double* const inL = mRunInL.data();
   double* const inR = mRunInR.data();
   double* const junction = mRunJunction.data();

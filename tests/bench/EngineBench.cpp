@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reverb/DWNReverb.h"
+#include "tests/reverb/PianoRoom.h"
 #include "tools/DefaultReverb.h"
 #include "tools/TestSignal.h"
 
@@ -89,16 +90,7 @@ void MemoryTable() {
 
 // The "Organic Grand Piano" room, loud, then after a minute of silence.
 void SilenceCost(const TestSignal& signal) {
-  ReverbSettings piano;
-  piano.mHeight = 20;
-  piano.mWidth = 22.8;
-  piano.mLength = 27.8;
-  piano.mHighAbsorption = 34;
-  piano.mLowAbsorption = 79;
-  piano.mDamping = 47;
-  piano.mDiffusion = 100;
-  piano.mModesPerGroup = 10;
-  piano.mMix = 33;
+  const ReverbSettings piano = PianoRoom();
   std::printf("\nA block after a minute of silence against a loud block (\"Organic Grand Piano\" room, 10 modes):\n\n"
               "| path | loud block (us) | silent block (us) | silent / loud |\n|---|---|---|---|\n");
   for (bool fast : {false, true}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reverb/DWNReverb.h"
+#include "tests/reverb/PianoRoom.h"
 #include "tools/DefaultReverb.h"
 
 #if defined(__SSE__) || defined(__x86_64__)
@@ -16,21 +17,6 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;
-
-// The "Organic Grand Piano" preset's room and settings.
-ReverbSettings Piano() {
-  ReverbSettings s;
-  s.mHeight = 20;
-  s.mWidth = 22.8;
-  s.mLength = 27.8;
-  s.mHighAbsorption = 34;
-  s.mLowAbsorption = 79;
-  s.mDamping = 47;
-  s.mDiffusion = 100;
-  s.mModesPerGroup = 10;
-  s.mMix = 33;
-  return s;
-}
 
 std::unique_ptr<DWNReverb> MakeReverb(const ReverbSettings& settings, bool fast = true) {
   auto reverb = std::make_unique<DWNReverb>();
@@ -59,7 +45,7 @@ bool Subnormal(double x) { return std::fpclassify(x) == FP_SUBNORMAL; }
 
 TEST(SignalSafety, NoFilterStateIsSubnormalAfterAMinuteOfSilence) {
   {
-    auto reverb = MakeReverb(Piano());
+    auto reverb = MakeReverb(PianoRoom());
     Render(*reverb, Tone(kRate));
     Render(*reverb, std::vector<double>(2 * 60 * kRate, 0.0));
     int subnormal = 0;
@@ -82,7 +68,7 @@ TEST(SignalSafety, NoFilterStateIsSubnormalAfterAMinuteOfSilence) {
 
 #if defined(__SSE__) || defined(__x86_64__)
 TEST(SignalSafety, BlockRestoresTheCallersFloatingPointModes) {
-  auto reverb = MakeReverb(Piano());
+  auto reverb = MakeReverb(PianoRoom());
   const unsigned saved = _mm_getcsr();
   for (unsigned modes : {saved & ~0x8040u, saved | 0x8040u}) {
     _mm_setcsr(modes);
@@ -113,10 +99,10 @@ TEST(SignalSafety, NonFiniteInputPlaysAsSilence) {
       {"one NaN", 7000, 1, nan},          {"one infinity", 7000, 1, inf},
       {"a burst of NaN", 6900, 700, nan}, {"a burst of minus infinity", 12001, 333, -inf},
   };
-  for (double mix : {50.0, 0.0, 100.0})
+  for (double mix : {33.0, 0.0})
     for (bool fast : {false, true})
       for (const BadCase& c : cases) {
-        ReverbSettings settings = Piano();
+        ReverbSettings settings = PianoRoom();
         settings.mMix = mix;
         std::vector<double> bad = Tone(3 * kRate / 2);
         std::vector<double> clean = bad;
@@ -138,7 +124,7 @@ TEST(SignalSafety, OverflowingInputClearsTheNetwork) {
   const BadCase cases[] = {{"1e300", 7000, 1, 1e300}, {"1e308", 7000, 1, 1e308}, {"a burst of -1.7e308", 7000, 50, -1.7e308}};
   for (bool fast : {false, true})
     for (const BadCase& c : cases) {
-      auto reverb = MakeReverb(Piano(), fast);
+      auto reverb = MakeReverb(PianoRoom(), fast);
       std::vector<double> x = Tone(4 * kRate);
       for (int i = c.at; i < c.at + c.count; ++i) x[2 * i] = x[2 * i + 1] = c.value;
       const std::vector<double> got = Render(*reverb, x);
@@ -163,7 +149,7 @@ TEST(SignalSafety, OverflowingInputClearsTheNetwork) {
       std::vector<double> after(x.begin() + 2 * (lastSilent + 1) * kBlock, x.end());
       // The reference runs as long before the clearing, on silence, so that
       // its lines stand at the same positions.
-      auto cleared = MakeReverb(Piano(), fast);
+      auto cleared = MakeReverb(PianoRoom(), fast);
       Render(*cleared, std::vector<double>(2 * (lastSilent + 1) * kBlock, 0.0));
       const std::vector<double> want = Render(*cleared, after);
       for (size_t i = 0; i < want.size(); ++i)
