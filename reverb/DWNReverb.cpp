@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kLeftBase[DWNReverb::kNumGroups] = {0, 10, 20, 60, 70, 80, 120};
-constexpr int kRightBase[DWNReverb::kNumGroups] = {30, 40, 50, 90, 100, 110, 130};
 // Milliseconds per second, stretched so that the channels do not resonate on
 // exactly the same lengths.
 constexpr double kLeftFactor[DWNReverb::kNumGroups] = {1008, 1008, 1008, 1000, 1000, 1000, 1001};
@@ -23,8 +21,6 @@ double OnePolePole(float fc, int32_t sampleRate) {
 
 }  // namespace
 
-int DWNReverb::GetLeftLine(int group, int m) { return kLeftBase[group] + m; }
-int DWNReverb::GetRightLine(int group, int m) { return kRightBase[group] + m; }
 
 int DWNReverb::GetActiveModesPerGroup() const {
   return mModesPerGroup < 1 ? 1 : (mModesPerGroup > kMaxModesPerGroup ? kMaxModesPerGroup : mModesPerGroup);
@@ -99,6 +95,7 @@ void DWNReverb::SetHighAbsorption(double x) {
     line.mHighAbsorption.b1 = 0;
     line.mHighAbsorption.a1 = p;
   }
+  UpdateSharedSections();
 }
 
 void DWNReverb::SetLowAbsorption(double x) {
@@ -110,6 +107,7 @@ void DWNReverb::SetLowAbsorption(double x) {
     line.mLowAbsorption.b1 = -0.5 * (1 + p);
     line.mLowAbsorption.a1 = p;
   }
+  UpdateSharedSections();
 }
 
 void DWNReverb::ProcessWet(double* block, int frames) {

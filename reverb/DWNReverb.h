@@ -23,8 +23,11 @@ public:
   static constexpr double kMaxHeight = 50;
   static constexpr double kMaxWidth = 150;
   static constexpr double kMaxLength = 200;
+  // First left and right line of each group.
+  static constexpr int kLeftBase[kNumGroups] = {0, 10, 20, 60, 70, 80, 120};
+  static constexpr int kRightBase[kNumGroups] = {30, 40, 50, 90, 100, 110, 130};
   // Frames of one run of the fast path at most.
-  static constexpr int kMaxRun = 32;
+  static constexpr int kMaxRun = 64;
 
   DWNReverb() = default;
 
@@ -59,8 +62,8 @@ public:
   void SetFastPath(bool on) { mFastPath = on; }
   bool GetFastPath() const { return mFastPath; }
   // Lines of the pair at position m (0..9) of group g (0..6).
-  static int GetLeftLine(int group, int m);
-  static int GetRightLine(int group, int m);
+  static int GetLeftLine(int group, int m) { return kLeftBase[group] + m; }
+  static int GetRightLine(int group, int m) { return kRightBase[group] + m; }
 
   const SimpleDelay& GetLine(int i) const { return mLines[i]; }
   const Dsp::BiquadAllPass<2>& GetAllPass(int s) const { return mAllPass[s]; }
@@ -97,6 +100,9 @@ private:
   void ProcessRun(double* block, int frames);
   // Frames (up to frames) the next run can take, 0 when a line is not a plain delay.
   int GetRunLength(int frames) const;
+  // After the absorption setters: whether every line holds the same
+  // coefficients in the setters' form, as the fast path needs.
+  void UpdateSharedSections();
   bool IsNetworkFinite(const double* block, int frames) const;
   void ClearNetwork();
 
@@ -110,6 +116,7 @@ private:
   double mOutR = 0.0;
 
   bool mFastPath = true;
+  bool mSharedSections = true;
   // Scratch of one run.
   alignas(16) std::array<double, kMaxRun> mRunInL{};
   alignas(16) std::array<double, kMaxRun> mRunInR{};

@@ -69,10 +69,6 @@ struct Sections {
   Lanes hb0, ha1, lb0, la1;
 };
 
-bool TakeSections(const SimpleDelay& line, const OnePoleFilter& high, const OnePoleFilter& low) {
-  const OnePoleFilter &h = line.mHighAbsorption, &l = line.mLowAbsorption;
-  return h.b0 == high.b0 && h.b1 == 0.0 && h.a1 == high.a1 && l.b0 == low.b0 && l.b1 == -l.b0 && l.a1 == low.a1;
-}
 
 // Where a pair's samples of frame t sit, up to the next wrap of either line.
 struct PairSource {
@@ -171,15 +167,25 @@ void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& rig
 int DWNReverb::GetRunLength(int frames) const {
   int run = frames < kMaxRun ? frames : kMaxRun;
   const int modes = GetActiveModesPerGroup();
-  const OnePoleFilter& high = mLines[0].mHighAbsorption;
-  const OnePoleFilter& low = mLines[0].mLowAbsorption;
+  if (!mSharedSections) return 0;
   for (int g = 0; g < kNumGroups; ++g)
     for (int m = 0; m < modes; ++m)
       for (const SimpleDelay* line : {&mLines[GetLeftLine(g, m)], &mLines[GetRightLine(g, m)]}) {
-        if (!line->IsPlainDelay() || !TakeSections(*line, high, low)) return 0;
+        if (!line->IsPlainDelay()) return 0;
         if (line->GetPeriod() < run) run = line->GetPeriod();
       }
   return run;
+}
+
+void DWNReverb::UpdateSharedSections() {
+  const OnePoleFilter& high = mLines[0].mHighAbsorption;
+  const OnePoleFilter& low = mLines[0].mLowAbsorption;
+  mSharedSections = true;
+  for (const SimpleDelay& line : mLines) {
+    const OnePoleFilter &h = line.mHighAbsorption, &l = line.mLowAbsorption;
+    mSharedSections = mSharedSections && h.b0 == high.b0 && h.b1 == 0.0 && h.a1 == high.a1 && l.b0 == low.b0 &&
+                      l.b1 == -l.b0 && l.a1 == low.a1;
+  }
 }
 
 void DWNReverb::ProcessRun(double* block, int frames) {
