@@ -229,8 +229,9 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   for (int t = 1; t < frames; ++t)
     junction[t] = junctionScale * ((out[2 * t - 2] + out[2 * t - 1]) * damping) * diffusion;
 
-  // The new inputs go where the outputs came from.
-  for (int v = 0; v < waves; ++v) {
+  // The new inputs go where the outputs came from; the lines filtered last
+  // first, while they are still in the nearest cache.
+  for (int v = waves - 1; v >= 0; --v) {
     mIncomingL[v] = WriteRun(*left[v], mIncomingL[v], inL, junction, damping, frames);
     mIncomingR[v] = WriteRun(*right[v], mIncomingR[v], inR, junction, damping, frames);
   }
