@@ -21,7 +21,6 @@ double OnePolePole(float fc, int32_t sampleRate) {
 
 }  // namespace
 
-
 int DWNReverb::GetActiveModesPerGroup() const {
   return mModesPerGroup < 1 ? 1 : (mModesPerGroup > kMaxModesPerGroup ? kMaxModesPerGroup : mModesPerGroup);
 }
@@ -45,7 +44,7 @@ double DWNReverb::GetModeFrequency(int group, int n, double height, double width
 
 double DWNReverb::GetLongestDelayMs(int line) {
   const bool left = line < 30 || (line >= 60 && line < 90) || (line >= 120 && line < 130);
-  int group = line < 60 ? (line % 30) / 10 : (line < 120 ? 3 + (line % 30) / 10 : 6);
+  const int group = line < 60 ? (line % 30) / 10 : (line < 120 ? 3 + (line % 30) / 10 : 6);
   const int m = line % 10;
   // Every mode frequency falls as any dimension grows, so the largest room
   // gives each line its longest delay.

@@ -57,8 +57,10 @@ public:
   std::size_t GetDelayMemoryBytes() const;
 
   // Main thread, or between blocks. On (the default), runs of frames that
-  // every active line's period covers go line by line; off, every frame
-  // takes the per-sample path. Both give the same output.
+  // every active line's period covers go line by line and the all-pass
+  // chains run as wavefronts; off, every frame takes the per-sample path.
+  // The two differ only in the junction's rounding, far below 1e-12 of the
+  // signal's peak.
   void SetFastPath(bool on) { mFastPath = on; }
   bool GetFastPath() const { return mFastPath; }
   // Lines of the pair at position m (0..9) of group g (0..6).
