@@ -63,8 +63,7 @@ double WriteRun(SimpleDelay& line, double arrived, const double* in, const doubl
 
 // The coefficients every line holds as the absorption setters leave them:
 // the same for all lines, b1 = 0 in the high section and b1 = -b0 in the
-// low one. Then b1 x1 drops out of the first sum and b0 x + b1 x1 is
-// b0 x - b0 x1 to the bit, and the sections of two pairs fit the registers.
+// low one, so that the sections of two pairs fit the registers.
 struct Sections {
   Lanes hb0, ha1, lb0, la1;
 };
@@ -90,14 +89,12 @@ struct PairSource {
   Lanes At(int t) const { return Lanes::LoadPair(ToL(t), ToR(t)); }
 };
 
-// The running histories of one pair, lane 0 the left line. The low
-// section's b0 x1 is the product b0 x of the step before, kept instead.
+// The running histories of one pair, lane 0 the left line.
 struct PairHistory {
-  Lanes hy1, lp1, ly1;
+  Lanes hy1, ly1;
 
-  void Load(const Sections& c, const SimpleDelay& l, const SimpleDelay& r) {
+  void Load(const SimpleDelay& l, const SimpleDelay& r) {
     hy1 = Lanes::Load(l.mHighAbsorption.y1, r.mHighAbsorption.y1);
-    lp1 = c.lb0 * Lanes::Load(l.mLowAbsorption.x1, r.mLowAbsorption.x1);
     ly1 = Lanes::Load(l.mLowAbsorption.y1, r.mLowAbsorption.y1);
   }
   // lastIn is the high section's last input, offset included; the low
@@ -110,13 +107,15 @@ struct PairHistory {
   }
 };
 
-// OnePoleFilter::Process, the high section then the low one.
+// OnePoleFilter::Process, the high section then the low one. The low
+// section's b0 x + b1 x1 with b1 = -b0 is b0 (x - x1), and its input x is
+// the high section's output plus an offset that x - x1 cancels: it is taken
+// as b0 (y - y1) of the high section's outputs, which changes the rounding
+// only.
 inline Lanes Absorb(const Sections& c, PairHistory& h, Lanes xh) {
   const Lanes yh = c.hb0 * xh + c.ha1 * h.hy1;
+  const Lanes yl = c.lb0 * (yh - h.hy1) + c.la1 * h.ly1;
   h.hy1 = yh;
-  const Lanes lp = c.lb0 * (yh + Lanes::Splat(1e-23));
-  const Lanes yl = (lp - h.lp1) + c.la1 * h.ly1;
-  h.lp1 = lp;
   h.ly1 = yl;
   return yl;
 }
@@ -129,8 +128,8 @@ void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDe
   const Lanes offset = Lanes::Splat(1e-23);
   PairSource a(*left[0], *right[0], frames), b(*left[1], *right[1], frames);
   PairHistory ha, hb;
-  ha.Load(c, *left[0], *right[0]);
-  hb.Load(c, *left[1], *right[1]);
+  ha.Load(*left[0], *right[0]);
+  hb.Load(*left[1], *right[1]);
   for (int t = 0; t < frames;) {
     const int end = b.Aim(t, a.Aim(t, frames));
     for (; t < end; ++t) {
@@ -150,7 +149,7 @@ void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& rig
   const Lanes offset = Lanes::Splat(1e-23);
   PairSource a(left, right, frames);
   PairHistory ha;
-  ha.Load(c, left, right);
+  ha.Load(left, right);
   for (int t = 0; t < frames;) {
     const int end = a.Aim(t, frames);
     for (; t < end; ++t) {
