@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;
-constexpr int kRepetitions = 9;
+constexpr int kRepetitions = 15;
 
 // The thread's own processor time where there is such a clock: time spent
 // waiting for a shared core does not count.
@@ -93,24 +93,26 @@ void SilenceCost(const TestSignal& signal) {
   const ReverbSettings piano = PianoRoom();
   std::printf("\nA block after a minute of silence against a loud block (\"Organic Grand Piano\" room, 10 modes):\n\n"
               "| path | loud block (us) | silent block (us) | silent / loud |\n|---|---|---|---|\n");
+  // Two engines take turns, so that both figures see the same load on a
+  // shared machine: one keeps playing, the other has had a minute of silence
+  // and stays silent.
+  TestSignal silence;
+  silence.mFrames = 2 * kBlock;
+  silence.mSamples.assign(2 * silence.mFrames, 0.0);
   for (bool fast : {false, true}) {
-    auto reverb = MakeReverb(kRate, piano, fast);
-    int at = 0;
-    const int blocks = kRate / kBlock;
-    double loud = 1e30;
-    for (int r = 0; r < 5; ++r) loud = std::min(loud, TimeBlocks(*reverb, signal, at, blocks));
-    std::vector<double> block(2 * kBlock);
-    for (int b = 0; b < 60 * kRate / kBlock; ++b) {
-      std::fill(block.begin(), block.end(), 0.0);
-      reverb->ProcessBlock(block.data(), kBlock);
+    auto loud = MakeReverb(kRate, piano, fast);
+    auto quiet = MakeReverb(kRate, piano, fast);
+    int atLoud = 0, atQuiet = 0;
+    TimeBlocks(*quiet, signal, atQuiet, kRate / kBlock);
+    TimeBlocks(*quiet, silence, atQuiet, 60 * kRate / kBlock);
+    const int blocks = kRate / (2 * kBlock);
+    double bestLoud = 1e30, bestQuiet = 1e30;
+    for (int r = 0; r < kRepetitions; ++r) {
+      bestLoud = std::min(bestLoud, TimeBlocks(*loud, signal, atLoud, blocks));
+      bestQuiet = std::min(bestQuiet, TimeBlocks(*quiet, silence, atQuiet, blocks));
     }
-    TestSignal silence;
-    silence.mFrames = 2 * kBlock;
-    silence.mSamples.assign(2 * silence.mFrames, 0.0);
-    double quiet = 1e30;
-    for (int r = 0; r < 5; ++r) quiet = std::min(quiet, TimeBlocks(*reverb, silence, at, blocks));
-    std::printf("| %s | %.1f | %.1f | %.2f |\n", fast ? "fast" : "plain", 1e6 * loud / blocks, 1e6 * quiet / blocks,
-                quiet / loud);
+    std::printf("| %s | %.1f | %.1f | %.2f |\n", fast ? "fast" : "plain", 1e6 * bestLoud / blocks,
+                1e6 * bestQuiet / blocks, bestQuiet / bestLoud);
   }
 }
 
