@@ -69,6 +69,7 @@ TEST(FastPath, MatchesThePlainPathAcrossRatesBlocksRoomsAndChanges) {
       {"extreme absorption, damping and diffusion", 96000, Room(2.5, 30, 60, 10, 100, 100, 100, 1, 0, 70),
        Repeat(1000, 60), nothing},
       {"one mode per group, full diffusion", 88200, Room(12, 3, 40, 1, 0, 100, 1, 100), Repeat(333, 150), nothing},
+      {"768 kHz, a block of 1,048,576 frames", 768000, Room(4, 4.56, 5.56, 1), {1 << 20}, nothing},
       {"room, modes and absorption change between blocks", 48000, Room(4, 4.56, 5.56, 4), Repeat(480, 120),
        [](DWNReverb& r, int k) {
          if (k % 20 == 10) {
