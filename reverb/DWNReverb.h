@@ -120,8 +120,6 @@ private:
   bool mFastPath = true;
   bool mSharedSections = true;
   // Scratch of one run.
-  alignas(16) std::array<double, kMaxRun> mRunInL{};
-  alignas(16) std::array<double, kMaxRun> mRunInR{};
   alignas(16) std::array<double, kMaxRun> mRunJunction{};
   alignas(16) std::array<double, 2 * kMaxRun> mRunOut{};  // left, right, left, ...
 };

@@ -31,34 +31,21 @@ RunSpan SpanOf(SimpleDelay& line, int frames) {
   return {line.GetSamples(), line.GetIndex(), frames < toEnd ? frames : toEnd};
 }
 
-// The filters leave each output in the position it was read from; the new
-// input x = (in - damped wave) + junction of frame t takes that position,
-// with the wave of frame t the output of frame t - 1 (the arrived wave at
-// t = 0). Going from the last frame down, each output is read before its
-// position is overwritten. Returns the output of the run's last frame.
-double WriteRun(SimpleDelay& line, double arrived, const double* in, const double* junction, double damping,
-                int frames) {
+// The filter sweep leaves in each position it read the part of the new
+// input x = (in - damped wave) + junction that it knows, in - damped wave,
+// with the wave of frame t the line's output of frame t - 1; the junction
+// follows once every line has been filtered.
+void AddJunction(SimpleDelay& line, const double* junction, int frames) {
   const RunSpan span = SpanOf(line, frames);
-  const double last = span.At(frames - 1);
-  const Lanes d = Lanes::Splat(damping);
-  // Frames from + 1 .. until - 1 of one stretch, whose outputs sit one
-  // position before their frame's; frame t at buffer[offset + t].
   auto stretch = [&](std::ptrdiff_t offset, int from, int until) {
-    double* const at = span.buffer;
-    int t = until - 1;
-    for (; t - 1 > from; t -= 2)
-      ((Lanes::LoadU(in + t - 1) - Lanes::LoadU(at + (offset + t - 2)) * d) + Lanes::LoadU(junction + t - 1))
-          .StoreU(at + (offset + t - 1));
-    for (; t > from; --t) at[offset + t] = (in[t] - at[offset + t - 1] * damping) + junction[t];
+    double* const at = span.buffer + offset;
+    int t = from;
+    for (; t + 1 < until; t += 2) (Lanes::LoadU(at + t) + Lanes::LoadU(junction + t)).StoreU(at + t);
+    for (; t < until; ++t) at[t] = at[t] + junction[t];
   };
-  if (frames > span.n1) {
-    stretch(span.Offset(frames - 1), span.n1, frames);
-    span.At(span.n1) = (in[span.n1] - span.At(span.n1 - 1) * damping) + junction[span.n1];
-  }
   stretch(span.index, 0, span.n1);
-  span.At(0) = (in[0] - arrived * damping) + junction[0];
+  if (frames > span.n1) stretch(span.Offset(frames - 1), span.n1, frames);
   line.SkipTicks(frames);
-  return last;
 }
 
 // The coefficients every line holds as the absorption setters leave them:
@@ -87,6 +74,7 @@ struct PairSource {
   double* ToL(int t) const { return spanL.buffer + (offL + t); }
   double* ToR(int t) const { return spanR.buffer + (offR + t); }
   Lanes At(int t) const { return Lanes::LoadPair(ToL(t), ToR(t)); }
+  Lanes Raw(int t) const { return Lanes::Load(spanL.At(t), spanR.At(t)); }
 };
 
 // The running histories of one pair, lane 0 the left line.
@@ -120,45 +108,73 @@ inline Lanes Absorb(const Sections& c, PairHistory& h, Lanes xh) {
   return yl;
 }
 
+// The waves of a pair: the one that arrived before the run, then each
+// frame's output, which the next frame takes, damped, from its input.
+struct PairWave {
+  double* arrivedL;
+  double* arrivedR;
+  Lanes last;
+
+  PairWave(double& l, double& r) : arrivedL(&l), arrivedR(&r), last(Lanes::Load(l, r)) {}
+  // in - damped wave of the frame, with the frame's output taking the wave's place.
+  Lanes Pass(Lanes in, Lanes damping, Lanes output) {
+    const Lanes x = in - last * damping;
+    last = output;
+    return x;
+  }
+  void Save() const { last.StorePair(arrivedL, arrivedR); }
+};
+
 // Two pairs side by side, so that their recursions overlap; out gathers
 // the output sums of both channels frame by frame, pair after pair.
-void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDelay* const* right, double* out,
-                    int frames) {
+void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDelay* const* right, PairWave* wave,
+                    const double* in, double damping, double* out, int frames) {
   const Sections c = sections;
   const Lanes offset = Lanes::Splat(1e-23);
+  const Lanes d = Lanes::Splat(damping);
   PairSource a(*left[0], *right[0], frames), b(*left[1], *right[1], frames);
+  // The high sections' last inputs, before their positions take new ones.
+  const Lanes lastA = a.Raw(frames - 1) + offset, lastB = b.Raw(frames - 1) + offset;
   PairHistory ha, hb;
   ha.Load(*left[0], *right[0]);
   hb.Load(*left[1], *right[1]);
   for (int t = 0; t < frames;) {
     const int end = b.Aim(t, a.Aim(t, frames));
     for (; t < end; ++t) {
+      const Lanes x = Lanes::LoadU(in + 2 * t);
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
       const Lanes vb = Absorb(c, hb, b.At(t) + offset);
-      va.StorePair(a.ToL(t), a.ToR(t));
-      vb.StorePair(b.ToL(t), b.ToR(t));
+      wave[0].Pass(x, d, va).StorePair(a.ToL(t), a.ToR(t));
+      wave[1].Pass(x, d, vb).StorePair(b.ToL(t), b.ToR(t));
       ((Lanes::LoadU(out + 2 * t) + va) + vb).StoreU(out + 2 * t);
     }
   }
-  ha.Save(*left[0], *right[0], a.At(frames - 1) + offset);
-  hb.Save(*left[1], *right[1], b.At(frames - 1) + offset);
+  ha.Save(*left[0], *right[0], lastA);
+  hb.Save(*left[1], *right[1], lastB);
+  wave[0].Save();
+  wave[1].Save();
 }
 
-void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& right, double* out, int frames) {
+void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& right, PairWave& wave,
+                   const double* in, double damping, double* out, int frames) {
   const Sections c = sections;
   const Lanes offset = Lanes::Splat(1e-23);
+  const Lanes d = Lanes::Splat(damping);
   PairSource a(left, right, frames);
+  const Lanes lastA = a.Raw(frames - 1) + offset;
   PairHistory ha;
   ha.Load(left, right);
   for (int t = 0; t < frames;) {
     const int end = a.Aim(t, frames);
     for (; t < end; ++t) {
+      const Lanes x = Lanes::LoadU(in + 2 * t);
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
-      va.StorePair(a.ToL(t), a.ToR(t));
+      wave.Pass(x, d, va).StorePair(a.ToL(t), a.ToR(t));
       (Lanes::LoadU(out + 2 * t) + va).StoreU(out + 2 * t);
     }
   }
-  ha.Save(left, right, a.At(frames - 1) + offset);
+  ha.Save(left, right, lastA);
+  wave.Save();
 }
 
 }  // namespace
@@ -190,17 +206,16 @@ void DWNReverb::UpdateSharedSections() {
 void DWNReverb::ProcessRun(double* block, int frames) {
   // audio thread; frames is at most every active line's period and kMaxRun
   const auto [modes, waves, lines, junctionScale, damping, diffusion] = GetNetworkGains();
-  double* const inL = mRunInL.data();
-  double* const inR = mRunInR.data();
   double* const junction = mRunJunction.data();
   double* const out = mRunOut.data();
+  for (int t = 0; t < 2 * frames; ++t) out[t] = 0;
 
-  for (int t = 0; t < frames; ++t) {
-    inL[t] = block[2 * t];
-    inR[t] = block[2 * t + 1];
-    out[2 * t] = 0;
-    out[2 * t + 1] = 0;
-  }
+  // The junction of the run's first frame takes the arrived waves in the
+  // per-sample path's order; every later frame takes the output sums of the
+  // frame before, damped: the same sum in another order, which changes only
+  // the rounding (a few units in the last place of the junction).
+  double first = 0;
+  for (int v = 0; v < waves; ++v) first = (mIncomingL[v] * damping + first) + mIncomingR[v] * damping;
 
   SimpleDelay* left[kNumWaves];
   SimpleDelay* right[kNumWaves];
@@ -213,26 +228,24 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   const OnePoleFilter& low = left[0]->mLowAbsorption;
   const Sections sections{Lanes::Splat(high.b0), Lanes::Splat(high.a1), Lanes::Splat(low.b0), Lanes::Splat(low.a1)};
 
-  // Every line's outputs of the run, in place of what it read.
+  // Every line's outputs of the run; the waves end as the last of them.
   int w = 0;
-  for (; w + 1 < waves; w += 2) FilterTwoPairs(sections, left + w, right + w, out, frames);
-  if (w < waves) FilterOnePair(sections, *left[w], *right[w], out, frames);
+  for (; w + 1 < waves; w += 2) {
+    PairWave wave[2] = {{mIncomingL[w], mIncomingR[w]}, {mIncomingL[w + 1], mIncomingR[w + 1]}};
+    FilterTwoPairs(sections, left + w, right + w, wave, block, damping, out, frames);
+  }
+  if (w < waves) {
+    PairWave wave(mIncomingL[w], mIncomingR[w]);
+    FilterOnePair(sections, *left[w], *right[w], wave, block, damping, out, frames);
+  }
 
-  // The junction of the run's first frame takes the arrived waves in the
-  // per-sample path's order; every later frame takes the output sums of the
-  // frame before, damped: the same sum in another order, which changes only
-  // the rounding (a few units in the last place of the junction).
-  double first = 0;
-  for (int v = 0; v < waves; ++v) first = (mIncomingL[v] * damping + first) + mIncomingR[v] * damping;
   junction[0] = junctionScale * first * diffusion;
   for (int t = 1; t < frames; ++t)
     junction[t] = junctionScale * ((out[2 * t - 2] + out[2 * t - 1]) * damping) * diffusion;
-
-  // The new inputs go where the outputs came from; the lines filtered last
-  // first, while they are still in the nearest cache.
+  // The lines filtered last first, while they are still in the nearest cache.
   for (int v = waves - 1; v >= 0; --v) {
-    mIncomingL[v] = WriteRun(*left[v], mIncomingL[v], inL, junction, damping, frames);
-    mIncomingR[v] = WriteRun(*right[v], mIncomingR[v], inR, junction, damping, frames);
+    AddJunction(*left[v], junction, frames);
+    AddJunction(*right[v], junction, frames);
   }
 
   const Lanes scale = Lanes::Splat(lines);
@@ -241,4 +254,3 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   mOutR = block[2 * (frames - 1) + 1];
   mWaveIndex = 0;
 }
-
