@@ -1,12 +1,13 @@
 // The fast form of the network: a run of frames no longer than any active
 // line's period goes line by line instead of frame by frame. Within such a
-// run no line reads a value written in the same run, so every line's outputs
-// are known before the junction is formed; the junction, the outputs and the
-// new line inputs then follow for the whole run, frame by frame in lanes.
-// The outputs wait in the positions they came from until the inputs take
-// them, so the run needs no scratch of its own but for a few frames.
-// The sums keep the per-sample path's order but for the junction's, which
-// is taken from the output sums.
+// run no line reads a value written in the same run, so one sweep over the
+// lines filters each line's samples of the whole run (two pairs at a time,
+// a pair's two lines in two lanes), sums the outputs frame by frame and
+// leaves in each position what the new input knows without the junction;
+// the junction of every frame follows from the output sums, and a second
+// sweep adds it. The run needs no scratch but for a few frames of sums.
+// The sums keep the per-sample path's order but for the junction's, and the
+// low absorption section is taken in another form: the rounding differs.
 #include <cstddef>
 
 #include "reverb/DWNReverb.h"
@@ -54,7 +55,6 @@ void AddJunction(SimpleDelay& line, const double* junction, int frames) {
 struct Sections {
   Lanes hb0, ha1, lb0, la1;
 };
-
 
 // Where a pair's samples of frame t sit, up to the next wrap of either line.
 struct PairSource {
