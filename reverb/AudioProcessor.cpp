@@ -1,6 +1,20 @@
 #include "reverb/AudioProcessor.h"
 
+#include <cmath>
+
+#include "reverb/DenormalGuard.h"
 #include "reverb/ProcessCascade.h"
+
+namespace {
+
+// A NaN or an infinity would stay in every recursion it reached for good,
+// and in the dry path too: such a sample enters as silence.
+void SilenceNonFinite(double* samples, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(samples[i])) samples[i] = 0.0;
+}
+
+}  // namespace
 
 void AudioProcessor::SetOversampling(int factor) {
   // main thread
@@ -50,17 +64,24 @@ void AudioProcessor::ReserveScratch() {
 
 void AudioProcessor::ProcessBlock(double* block, int frames) {
   // audio thread
+  const ScopedFlushDenormals flush;
   if (frames < 0) frames = 0;
+  mSilenceBlock = false;
   // The anti-alias filters are two-channel; other counts take the plain path.
   if (mOversampling >= 2 && static_cast<int>(mChannels) == 2) return ProcessOversampled(block, frames);
 
   const int k = static_cast<int>(mChannels);
   const std::size_t n = k > 0 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(k) : 0;
+  SilenceNonFinite(block, n);
   double* dry = mDry.Require(n);
   if (!dry && n != 0) return;  // out of memory: the block passes dry
   for (std::size_t i = 0; i < n; ++i) dry[i] = block[i];
 
   ProcessWet(block, frames);
+  if (mSilenceBlock) {
+    for (std::size_t i = 0; i < n; ++i) block[i] = 0.0;
+    return;
+  }
 
   if (frames != 0) {
     const double wet = mMix;
@@ -75,6 +96,7 @@ void AudioProcessor::ProcessOversampled(double* block, int frames) {
   double* up = mUp.Require(m * 2);
   double* dry = mDry.Require(m * 2);
   if ((!up || !dry) && m != 0) return;
+  SilenceNonFinite(block, static_cast<std::size_t>(frames) * 2);
 
   for (std::size_t i = 0, j = 0; i < static_cast<std::size_t>(frames); ++i)
     for (int r = 0; r < factor; ++r, ++j) {
@@ -85,6 +107,10 @@ void AudioProcessor::ProcessOversampled(double* block, int frames) {
   for (std::size_t i = 0; i < m * 2; ++i) dry[i] = up[i];
 
   ProcessWet(up, static_cast<int>(m));
+  if (mSilenceBlock) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * 2; ++i) block[i] = 0.0;
+    return;
+  }
 
   if (m != 0) {
     const double wet = mMix;

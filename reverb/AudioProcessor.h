@@ -30,6 +30,8 @@ public:
   void SetMaxBlockSize(int frames);
 
   // Audio thread: in place, frames frames of GetChannels() samples each.
+  // Runs with denormal numbers flushed to zero; a non-finite input sample
+  // counts as silence.
   void ProcessBlock(double* block, int frames);
 
   int GetSampleRate() const { return mSampleRate; }
@@ -47,6 +49,9 @@ protected:
   double mMix = 1.0;
   Dsp::ChebyIILowPass<6, 2> mUpsampleFilter;
   Dsp::ChebyIILowPass<6, 2> mDownsampleFilter;
+  // Set by the effect in ProcessWet when it had to clear a non-finite state:
+  // the block then leaves as silence.
+  bool mSilenceBlock = false;
 
 private:
   void DesignAntiAlias();

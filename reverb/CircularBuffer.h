@@ -14,10 +14,13 @@ public:
   int32_t GetIndex() const { return mIndex; }
   bool IsAllocated() const { return mAllocated; }
   const double* GetBuffer() const { return mBuffer; }
+  // Between blocks, or on the audio thread after a fault: no allocation.
+  void Silence();
 
 protected:
-  // Replaces the storage by size silent samples and puts the position at 0.
-  // When memory runs out (or size < 1) the buffer is left empty.
+  // Replaces the storage by size silent samples and puts the position at 0;
+  // storage of the same size is kept and silenced. When memory runs out (or
+  // size < 1) the buffer is left empty.
   void AllocateBuffer(int32_t size);
   void Free();
 

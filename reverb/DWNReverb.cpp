@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kLeftBase[DWNReverb::kNumGroups] = {0, 10, 20, 60, 70, 80, 120};
-constexpr int kRightBase[DWNReverb::kNumGroups] = {30, 40, 50, 90, 100, 110, 130};
 // Milliseconds per second, stretched so that the channels do not resonate on
 // exactly the same lengths.
 constexpr double kLeftFactor[DWNReverb::kNumGroups] = {1008, 1008, 1008, 1000, 1000, 1000, 1001};
@@ -23,15 +21,16 @@ double OnePolePole(float fc, int32_t sampleRate) {
 
 }  // namespace
 
-int DWNReverb::GetLeftLine(int group, int m) { return kLeftBase[group] + m; }
-int DWNReverb::GetRightLine(int group, int m) { return kRightBase[group] + m; }
-
 int DWNReverb::GetActiveModesPerGroup() const {
   return mModesPerGroup < 1 ? 1 : (mModesPerGroup > kMaxModesPerGroup ? kMaxModesPerGroup : mModesPerGroup);
 }
 
 double DWNReverb::GetModeFrequency(int group, int n) const {
-  const double h = n / mHeight, w = n / mWidth, l = n / mLength;
+  return GetModeFrequency(group, n, mHeight, mWidth, mLength);
+}
+
+double DWNReverb::GetModeFrequency(int group, int n, double height, double width, double length) {
+  const double h = n / height, w = n / width, l = n / length;
   switch (group) {
     case 0: return h * kHalfSpeedOfSound;
     case 1: return w * kHalfSpeedOfSound;
@@ -43,9 +42,31 @@ double DWNReverb::GetModeFrequency(int group, int n) const {
   }
 }
 
+double DWNReverb::GetLongestDelayMs(int line) {
+  const bool left = line < 30 || (line >= 60 && line < 90) || (line >= 120 && line < 130);
+  const int group = line < 60 ? (line % 30) / 10 : (line < 120 ? 3 + (line % 30) / 10 : 6);
+  const int m = line % 10;
+  // Every mode frequency falls as any dimension grows, so the largest room
+  // gives each line its longest delay.
+  const double f = GetModeFrequency(group, m + 1, kMaxHeight, kMaxWidth, kMaxLength);
+  return (1 / f) * (left ? kLeftFactor[group] : kRightFactor[group]);
+}
+
+std::size_t DWNReverb::GetDelayMemoryBytes() const {
+  std::size_t bytes = 0;
+  for (const SimpleDelay& line : mLines) bytes += static_cast<std::size_t>(line.GetSize()) * sizeof(double);
+  return bytes;
+}
+
 void DWNReverb::Prepare() {
   // main thread
-  for (SimpleDelay& line : mLines) line.Allocate(mSampleRate);
+  // Each buffer holds its line's longest delay and two samples more, so a
+  // rebuild inside the ranges never needs more; the samples come from
+  // bufferMs rounded as the delays are.
+  for (int i = 0; i < kNumLines; ++i) {
+    const double spare = mSampleRate > 0 ? 2000.0 / mSampleRate : 0.0;
+    mLines[i].Allocate(mSampleRate, GetLongestDelayMs(i) + spare);
+  }
   mWaveIndex = 0;
   for (int s = 0; s < kNumAllPass; ++s) mAllPass[s].Setup(kAllPassHz[s] / mSampleRate, 0.5);
 }
@@ -73,6 +94,7 @@ void DWNReverb::SetHighAbsorption(double x) {
     line.mHighAbsorption.b1 = 0;
     line.mHighAbsorption.a1 = p;
   }
+  UpdateSharedSections();
 }
 
 void DWNReverb::SetLowAbsorption(double x) {
@@ -84,22 +106,61 @@ void DWNReverb::SetLowAbsorption(double x) {
     line.mLowAbsorption.b1 = -0.5 * (1 + p);
     line.mLowAbsorption.a1 = p;
   }
+  UpdateSharedSections();
 }
 
 void DWNReverb::ProcessWet(double* block, int frames) {
   // audio thread
   if (frames < 0) frames = 0;
   const uint64_t count = static_cast<uint64_t>(frames);
-  for (int s = 5; s < 10; ++s) ProcessCascadeDF2(mAllPass[s], count, block, 0);
+  Dsp::Cascade* pre[5] = {&mAllPass[5], &mAllPass[6], &mAllPass[7], &mAllPass[8], &mAllPass[9]};
+  Dsp::Cascade* post[5] = {&mAllPass[0], &mAllPass[1], &mAllPass[2], &mAllPass[3], &mAllPass[4]};
+  if (mFastPath) {
+    ProcessCascadeChainDF2(pre, 5, count, block);
+  } else {
+    for (Dsp::Cascade* stage : pre) ProcessCascadeDF2(*stage, count, block, 0);
+  }
 
   mOutL = 0;
   mOutR = 0;
+  for (int i = 0; i < frames;) {
+    const int left = frames - i;
+    const int run = mFastPath ? GetRunLength(left) : 0;
+    if (run > 0) {
+      ProcessRun(block + 2 * i, run);
+      i += run;
+    } else {
+      const int n = left < kMaxRun ? left : kMaxRun;
+      ProcessFrames(block + 2 * i, n);
+      i += n;
+    }
+  }
+
+  if (mFastPath) {
+    ProcessCascadeChainDF2(post, 5, count, block);
+  } else {
+    for (Dsp::Cascade* stage : post) ProcessCascadeDF2(*stage, count, block, 0);
+  }
+  ApplyStereoWidth(frames, block);
+
+  // A state that overflowed (or took a non-finite value some other way)
+  // would stay so for good: clear it and let the block pass as silence.
+  if (!IsNetworkFinite(block, frames)) {
+    ClearNetwork();
+    for (int i = 0; i < 2 * frames; ++i) block[i] = 0.0;
+    mSilenceBlock = true;
+  }
+}
+
+DWNReverb::NetworkGains DWNReverb::GetNetworkGains() const {
   const int modes = GetActiveModesPerGroup();
-  const int waves = kNumGroups * modes;
   const double lines = modes * 7.0;
-  const double junctionScale = 2 / (lines * 2);
-  const double damping = mDampingGain;
-  const double diffusion = mDiffusionGain;
+  return {modes, kNumGroups * modes, lines, 2 / (lines * 2), mDampingGain, mDiffusionGain};
+}
+
+void DWNReverb::ProcessFrames(double* block, int frames) {
+  // audio thread
+  const auto [modes, waves, lines, junctionScale, damping, diffusion] = GetNetworkGains();
 
   // Each frame's samples are read before they are overwritten, so the
   // network runs on the interleaved block itself.
@@ -136,9 +197,34 @@ void DWNReverb::ProcessWet(double* block, int frames) {
     frame[1] = mOutR;
     mWaveIndex = 0;
   }
+}
 
-  for (int s = 0; s < 5; ++s) ProcessCascadeDF2(mAllPass[s], count, block, 0);
-  ApplyStereoWidth(frames, block);
+bool DWNReverb::IsNetworkFinite(const double* block, int frames) const {
+  // One sum: any infinity or NaN among the terms makes it non-finite (and so
+  // does an overflow of the sum itself, at values past all use).
+  double sum = mOutL + mOutR;
+  for (int i = 0; i < 2 * frames; ++i) sum += block[i];
+  for (const SimpleDelay& line : mLines)
+    sum += ((line.mHighAbsorption.x1 + line.mHighAbsorption.y1) + line.mLowAbsorption.x1) + line.mLowAbsorption.y1;
+  for (int w = 0; w < kNumWaves; ++w) sum += mIncomingL[w] + mIncomingR[w];
+  for (const auto& stage : mAllPass)
+    for (int ch = 0; ch < 2; ++ch) sum += stage.GetStates()[ch].mX1 + stage.GetStates()[ch].mX2;
+  return std::isfinite(sum);
+}
+
+void DWNReverb::ClearNetwork() {
+  // audio thread, after a fault; the lines keep their positions and delays
+  for (SimpleDelay& line : mLines) {
+    line.Silence();
+    line.mHighAbsorption.x1 = line.mHighAbsorption.y1 = 0.0;
+    line.mLowAbsorption.x1 = line.mLowAbsorption.y1 = 0.0;
+  }
+  mIncomingL.fill(0.0);
+  mIncomingR.fill(0.0);
+  mOutL = 0.0;
+  mOutR = 0.0;
+  for (auto& stage : mAllPass)
+    for (int ch = 0; ch < 2; ++ch) stage.GetStates()[ch] = Dsp::CascadeState{};
 }
 
 void DWNReverb::ApplyStereoWidth(int frames, double* block) {

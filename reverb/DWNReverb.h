@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "reverb/AudioProcessor.h"
@@ -17,6 +18,16 @@ public:
   static constexpr int kMaxModesPerGroup = 10;
   static constexpr int kNumWaves = kNumGroups * kMaxModesPerGroup;
   static constexpr int kNumAllPass = 10;
+  // The largest room the owner sets, in metres; the line buffers hold the
+  // delays of any room up to it.
+  static constexpr double kMaxHeight = 50;
+  static constexpr double kMaxWidth = 150;
+  static constexpr double kMaxLength = 200;
+  // First left and right line of each group.
+  static constexpr int kLeftBase[kNumGroups] = {0, 10, 20, 60, 70, 80, 120};
+  static constexpr int kRightBase[kNumGroups] = {30, 40, 50, 90, 100, 110, 130};
+  // Frames of one run of the fast path at most.
+  static constexpr int kMaxRun = 64;
 
   DWNReverb() = default;
 
@@ -39,9 +50,22 @@ public:
 
   // Frequency of order n (1..10) of group g (0..6) for the current room.
   double GetModeFrequency(int group, int n) const;
+  static double GetModeFrequency(int group, int n, double height, double width, double length);
+  // The longest delay of a line with the room inside the owner's ranges.
+  static double GetLongestDelayMs(int line);
+  // Bytes of all line buffers.
+  std::size_t GetDelayMemoryBytes() const;
+
+  // Main thread, or between blocks. On (the default), runs of frames that
+  // every active line's period covers go line by line and the all-pass
+  // chains run as wavefronts; off, every frame takes the per-sample path.
+  // The two differ only in the junction's rounding, far below 1e-12 of the
+  // signal's peak.
+  void SetFastPath(bool on) { mFastPath = on; }
+  bool GetFastPath() const { return mFastPath; }
   // Lines of the pair at position m (0..9) of group g (0..6).
-  static int GetLeftLine(int group, int m);
-  static int GetRightLine(int group, int m);
+  static int GetLeftLine(int group, int m) { return kLeftBase[group] + m; }
+  static int GetRightLine(int group, int m) { return kRightBase[group] + m; }
 
   const SimpleDelay& GetLine(int i) const { return mLines[i]; }
   const Dsp::BiquadAllPass<2>& GetAllPass(int s) const { return mAllPass[s]; }
@@ -62,6 +86,28 @@ public:
   int32_t mModesPerGroup = 1;
 
 private:
+  // What both forms of the network take from the settings for one block.
+  struct NetworkGains {
+    int modes;
+    int waves;
+    double lines;
+    double junctionScale;
+    double damping;
+    double diffusion;
+  };
+  NetworkGains GetNetworkGains() const;
+
+  // Audio thread, the two forms of the network between the all-pass chains.
+  void ProcessFrames(double* block, int frames);
+  void ProcessRun(double* block, int frames);
+  // Frames (up to frames) the next run can take, 0 when a line is not a plain delay.
+  int GetRunLength(int frames) const;
+  // After the absorption setters: whether every line holds the same
+  // coefficients in the setters' form, as the fast path needs.
+  void UpdateSharedSections();
+  bool IsNetworkFinite(const double* block, int frames) const;
+  void ClearNetwork();
+
   std::array<SimpleDelay, kNumLines> mLines;
   // Stages 0-4 form the post chain, 5-9 the pre chain.
   std::array<Dsp::BiquadAllPass<2>, kNumAllPass> mAllPass;
@@ -70,4 +116,10 @@ private:
   std::array<double, kNumWaves> mIncomingR{};
   double mOutL = 0.0;
   double mOutR = 0.0;
+
+  bool mFastPath = true;
+  bool mSharedSections = true;
+  // Scratch of one run.
+  alignas(16) std::array<double, kMaxRun> mRunJunction{};
+  alignas(16) std::array<double, 2 * kMaxRun> mRunOut{};  // left, right, left, ...
 };

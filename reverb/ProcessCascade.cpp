@@ -1,10 +1,7 @@
 #include "reverb/ProcessCascade.h"
 
+#include "reverb/Lanes.h"
 #include "win/CpuFeatures.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -55,28 +52,6 @@ void RunGeneric(Cascade& filter, uint64_t frames, Sample* data, int32_t extraStr
   }
 }
 
-// Both channels of a frame as two lanes. Without SSE2 the same operations
-// run lane by lane, in the same order.
-struct Lanes {
-#if defined(__SSE2__)
-  __m128d v;
-  static Lanes Load(double l, double r) { return {_mm_set_pd(r, l)}; }
-  static Lanes Splat(double x) { return {_mm_set1_pd(x)}; }
-  friend Lanes operator+(Lanes a, Lanes b) { return {_mm_add_pd(a.v, b.v)}; }
-  friend Lanes operator*(Lanes a, Lanes b) { return {_mm_mul_pd(a.v, b.v)}; }
-  double Left() const { return _mm_cvtsd_f64(v); }
-  double Right() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-#else
-  double l, r;
-  static Lanes Load(double a, double b) { return {a, b}; }
-  static Lanes Splat(double x) { return {x, x}; }
-  friend Lanes operator+(Lanes a, Lanes b) { return {a.l + b.l, a.r + b.r}; }
-  friend Lanes operator*(Lanes a, Lanes b) { return {a.l * b.l, a.r * b.r}; }
-  double Left() const { return l; }
-  double Right() const { return r; }
-#endif
-};
-
 void Split(Lanes v, double& left, double& right) {
   left = v.Left();
   right = v.Right();
@@ -84,20 +59,16 @@ void Split(Lanes v, double& left, double& right) {
 
 template <typename Sample>
 Lanes LoadFrame(const Sample* p) {
-#if defined(__SSE2__)
-  if constexpr (sizeof(Sample) == sizeof(double)) return {_mm_loadu_pd(reinterpret_cast<const double*>(p))};
-#endif
+  if constexpr (sizeof(Sample) == sizeof(double)) return Lanes::LoadU(reinterpret_cast<const double*>(p));
   return Lanes::Load(p[0], p[1]);
 }
 
 template <typename Sample>
 void StoreFrame(Sample* p, Lanes y) {
-#if defined(__SSE2__)
   if constexpr (sizeof(Sample) == sizeof(double)) {
-    _mm_storeu_pd(reinterpret_cast<double*>(p), y.v);
+    y.StoreU(reinterpret_cast<double*>(p));
     return;
   }
-#endif
   p[0] = static_cast<Sample>(y.Left());
   p[1] = static_cast<Sample>(y.Right());
 }
@@ -214,4 +185,82 @@ void ProcessCascadeDF1(Cascade& filter, uint64_t frames, double* data, int32_t e
 
 void ProcessCascadeDF1Float(Cascade& filter, uint64_t frames, float* data, int32_t extraStride) {
   Run(filter, frames, data, extraStride, DirectFormOne{}, ProcessCascadeDF1FloatStereo);
+}
+
+namespace {
+
+// A chain of one-stage, two-channel filters run as a wavefront: in one step
+// stage k works on frame s - k, so the chain's recursions overlap instead of
+// waiting on each other. Each lane does the operations of its path in the
+// same order as stage by stage, so the result is the same to the bit.
+template <int Count, bool StereoForm>
+void RunChain(Cascade* const* chain, uint64_t frames, double* data) {
+  Lanes a1[Count], a2[Count], b0[Count], b1[Count], b2[Count], w1[Count], w2[Count], out[Count];
+  for (int k = 0; k < Count; ++k) {
+    const CascadeStage& stage = chain[k]->GetStages()[0];
+    const BiquadCoefficients& c = StereoForm ? stage.mCurrent : stage.mTarget;
+    a1[k] = Lanes::Splat(c.mNegA1);
+    a2[k] = Lanes::Splat(c.mNegA2);
+    b0[k] = Lanes::Splat(c.mB0);
+    b1[k] = Lanes::Splat(c.mB1);
+    b2[k] = Lanes::Splat(c.mB2);
+    const CascadeState* s = chain[k]->GetStates();
+    w1[k] = Lanes::Load(s[0].mX1, s[1].mX1);
+    w2[k] = Lanes::Load(s[0].mX2, s[1].mX2);
+  }
+  const Lanes input = Lanes::Splat(1e-18);
+  const Lanes node = Lanes::Splat(1e-25);
+  auto tick = [&](int k, Lanes x) {
+    Lanes w, y;
+    if constexpr (StereoForm) {
+      w = ((a2[k] * w2[k] + a1[k] * w1[k]) + (x + input)) + node;
+      y = (b2[k] * w2[k] + b1[k] * w1[k]) + b0[k] * w;
+    } else {
+      w = ((x + a1[k] * w1[k]) + a2[k] * w2[k]) + node;
+      y = (b0[k] * w + b1[k] * w1[k]) + b2[k] * w2[k];
+    }
+    w2[k] = w1[k];
+    w1[k] = w;
+    return y;
+  };
+  // Stages from the last down, so that each takes what the one before it
+  // gave in the previous step.
+  auto step = [&](uint64_t s, bool filling) {
+    for (int k = Count - 1; k >= 0; --k) {
+      if (filling && (s < static_cast<uint64_t>(k) || s - k >= frames)) continue;
+      const uint64_t f = s - k;
+      out[k] = tick(k, k == 0 ? Lanes::LoadU(data + 2 * f) : out[k - 1]);
+      if (k == Count - 1) out[k].StoreU(data + 2 * f);
+    }
+  };
+  const uint64_t steps = frames + Count - 1;
+  uint64_t s = 0;
+  for (; s < steps && s < Count - 1; ++s) step(s, true);
+  for (; s < frames; ++s) step(s, false);
+  for (; s < steps; ++s) step(s, true);
+  for (int k = 0; k < Count; ++k) {
+    CascadeState* st = chain[k]->GetStates();
+    Split(w1[k], st[0].mX1, st[1].mX1);
+    Split(w2[k], st[0].mX2, st[1].mX2);
+  }
+}
+
+}  // namespace
+
+void ProcessCascadeChainDF2(Cascade* const* chain, int count, uint64_t frames, double* data) {
+  bool wavefront = count == kChainLength && frames > 0;
+  const bool stereo = wavefront && TakesStereoPath(*chain[0]);
+  for (int k = 0; wavefront && k < count; ++k) {
+    const Cascade& f = *chain[k];
+    const CascadeStage& stage = f.GetStages()[0];
+    // A glide changes the coefficients frame by frame: that block runs stage by stage.
+    wavefront = f.GetNumChannels() == 2 && f.GetNumStages() == 1 &&
+                (!stereo || stage.mTarget.mNegA1 == stage.mCurrent.mNegA1);
+  }
+  if (!wavefront) {
+    for (int k = 0; k < count; ++k) ProcessCascadeDF2(*chain[k], frames, data, 0);
+    return;
+  }
+  if (stereo) return RunChain<kChainLength, true>(chain, frames, data);
+  RunChain<kChainLength, false>(chain, frames, data);
 }

@@ -23,3 +23,10 @@ void ProcessCascadeDF1Stereo(Dsp::CascadeStage& stage, Dsp::CascadeState& left, 
                              double* data, uint64_t frames, int32_t extraStride);
 void ProcessCascadeDF1FloatStereo(Dsp::CascadeStage& stage, Dsp::CascadeState& left, Dsp::CascadeState& right,
                                   float* data, uint64_t frames, int32_t extraStride);
+
+// Runs count filters one after the other over packed stereo frames, as
+// ProcessCascadeDF2 on each in turn would, to the bit. A chain of
+// kChainLength one-stage, two-channel filters runs as a wavefront unless a
+// coefficient glide is under way. Audio thread.
+constexpr int kChainLength = 5;
+void ProcessCascadeChainDF2(Dsp::Cascade* const* chain, int count, uint64_t frames, double* data);

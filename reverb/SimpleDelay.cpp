@@ -14,10 +14,10 @@ int32_t RoundToInt32(double x) {
 
 }  // namespace
 
-void SimpleDelay::Allocate(int sampleRate) {
+void SimpleDelay::Allocate(int sampleRate, double bufferMs) {
   mSampleRate = sampleRate;
-  mBufferMs = 2000.0;
-  AllocateBuffer(RoundToInt32(sampleRate * 2.0));
+  mBufferMs = bufferMs;
+  AllocateBuffer(RoundToInt32(sampleRate * (bufferMs / 1000.0)));
 }
 
 void SimpleDelay::SetDelayMs(double ms) {

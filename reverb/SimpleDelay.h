@@ -5,13 +5,15 @@
 #include "reverb/CircularBuffer.h"
 #include "reverb/OnePoleFilter.h"
 
-// One line of the network: a two-second buffer whose position cycles through
-// 0 .. mDelaySamples, so a value comes back mDelaySamples + 1 ticks after it
-// went in, through the high- then the low-absorption section.
+// One line of the network: a buffer (two seconds unless its owner asks for
+// less) whose position cycles through 0 .. mDelaySamples, so a value comes
+// back mDelaySamples + 1 ticks after it went in, through the high- then the
+// low-absorption section.
 class SimpleDelay : public CircularBuffer {
 public:
   // Set-up: may allocate. Leaves delay, countdown and filters as they were.
-  void Allocate(int sampleRate);
+  void Allocate(int sampleRate) { Allocate(sampleRate, 2000.0); }
+  void Allocate(int sampleRate, double bufferMs);
   // Restarts the cycle at position 0; keeps the buffer and the filters.
   void SetDelayMs(double ms);
 
@@ -36,6 +38,27 @@ public:
   }
 
   virtual void OnWrap() {}
+
+  // True while the line is a plain delay of GetPeriod() samples: the cycle
+  // is whole (position + countdown = delay) and fits the buffer, so the next
+  // GetPeriod() ticks read the positions from mIndex on, wrapping once at the
+  // period, each written exactly one period before.
+  bool IsPlainDelay() const {
+    return mBuffer && mCountdown >= 0 && mIndex + mCountdown == mDelaySamples && mDelaySamples < mSize;
+  }
+  int32_t GetPeriod() const { return mDelaySamples + 1; }
+  double* GetSamples() { return mBuffer; }
+  // Moves the position on as frames ticks would (frames <= GetPeriod() of a
+  // plain delay); the caller has read and written the samples itself.
+  void SkipTicks(int32_t frames) {
+    if (frames <= mCountdown) {
+      mIndex += frames;
+      mCountdown -= frames;
+    } else {
+      mIndex = frames - mCountdown - 1;
+      mCountdown = mDelaySamples - mIndex;
+    }
+  }
 
   int32_t GetSampleRate() const { return mSampleRate; }
   double GetDelayMs() const { return mDelayMs; }

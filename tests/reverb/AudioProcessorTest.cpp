@@ -90,7 +90,8 @@ TEST(AudioProcessor, NewRateReachesTheEffectOnlyAtTheNextPrepare) {
   EXPECT_EQ(reverb.GetLine(0).GetSampleRate(), 44100);
   reverb.SetOversampling(1);
   EXPECT_EQ(reverb.GetLine(0).GetSampleRate(), 48000);
-  EXPECT_EQ(reverb.GetLine(139).GetSize(), 96000);
+  // Sized for the line's longest delay at 48 kHz, two samples to spare.
+  EXPECT_NEAR(reverb.GetLine(139).GetSize(), 48 * DWNReverb::GetLongestDelayMs(139) + 2, 1.0);
 }
 
 TEST(AudioProcessor, OversamplingRunsTheEffectAtTheHigherRate) {

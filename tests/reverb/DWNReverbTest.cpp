@@ -100,6 +100,41 @@ TEST(DWNReverb, PrepareSilencesTheLinesButKeepsTheWaves) {
   }
 }
 
+TEST(DWNReverb, EachLineHoldsItsLongestDelayAndNoMore) {
+  struct Case { int rate; double maxMB; };
+  for (const Case c : {Case{48000, 16.0}, Case{192000, 64.0}, Case{768000, 256.0}}) {
+    auto reverb = std::make_unique<DWNReverb>();
+    reverb->SetSampleRate(c.rate);
+    reverb->SetOversampling(1);
+    EXPECT_LE(reverb->GetDelayMemoryBytes(), c.maxMB * 1e6) << c.rate;
+    // In proportion to the rate: 8.75 MB at 48 kHz.
+    EXPECT_NEAR(reverb->GetDelayMemoryBytes() / (c.rate / 48000.0), 8.75e6, 0.01e6) << c.rate;
+
+    std::vector<const double*> buffers;
+    for (int i = 0; i < DWNReverb::kNumLines; ++i) buffers.push_back(reverb->GetLine(i).GetBuffer());
+    // The corners of the ranges, the largest room among them: every line
+    // stays a plain delay in its buffer, and no buffer moves.
+    for (double h : {1.0, 50.0})
+      for (double w : {1.0, 150.0})
+        for (double l : {1.0, 200.0}) {
+          reverb->mHeight = h;
+          reverb->mWidth = w;
+          reverb->mLength = l;
+          reverb->SetupRoomModes();
+          for (int i = 0; i < DWNReverb::kNumLines; ++i) {
+            const SimpleDelay& line = reverb->GetLine(i);
+            ASSERT_TRUE(line.IsPlainDelay()) << c.rate << " Hz, line " << i << ", room " << h << " " << w << " " << l;
+            ASSERT_EQ(line.GetBuffer(), buffers[i]);
+          }
+        }
+    // So is the longest line of the largest room its buffer less two samples.
+    EXPECT_EQ(reverb->GetLine(20).GetDelaySamples() + 2, reverb->GetLine(20).GetSize()) << c.rate;
+    // A set-up at the same rate keeps the storage as well.
+    reverb->SetOversampling(1);
+    for (int i = 0; i < DWNReverb::kNumLines; ++i) ASSERT_EQ(reverb->GetLine(i).GetBuffer(), buffers[i]);
+  }
+}
+
 TEST(DWNReverb, AllPassStagesAboveHalfTheRatePassThrough) {
   struct Case { int rate; int passing; };
   for (const Case c : {Case{44100, 0}, Case{22050, 2}, Case{16000, 4}, Case{8000, 6}}) {

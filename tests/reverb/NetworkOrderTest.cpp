@@ -127,6 +127,7 @@ TEST(NetworkOrder, EngineMatchesTheSpelledOutBlockBitForBit) {
     settings.mModesPerGroup = c.modes;
     settings.mMix = 100 * c.mix;
     SetUpReverb(*reverb, 48000, 300, settings);
+    reverb->SetFastPath(false);  // the per-sample path is the reference
     auto spelled = std::make_unique<SpelledOutNetwork>(*reverb);
 
     uint32_t seed = 11;

@@ -34,6 +34,33 @@ TEST_F(RoomModes, CubeOfFourMetresGivesTheReferenceDelays) {
     EXPECT_EQ(Samples(c.line), c.samples) << "line " << c.line;
 }
 
+// A room of 3 x 5 x 8 m (height, width, length) worked out by hand, first
+// and seventh order, with the delays in samples at 48 kHz:
+//   axial 171 n / d: 57, 34.2, 21.375 Hz;
+//   tangential 171 n sqrt(sum of 1 / d^2): length and width 171 sqrt(89) / 40
+//   = 40.33027 Hz, length and height 171 sqrt(73) / 24 = 60.87603 Hz, height
+//   and width 171 sqrt(34) / 15 = 66.47285 Hz;
+//   oblique 171 sqrt(2401 / 14400) = 171 x 49 / 120 = 69.825 Hz.
+// Samples: round(48000 x factor / f / 1000), factors of the group's sides.
+TEST_F(RoomModes, EveryKindMatchesTheFormulasWorkedOutByHand) {
+  Build(3, 5, 8, 48000);
+  struct Case { int group; int n; double hz; int left; int right; };
+  const Case cases[] = {
+      {0, 1, 57.0, 849, 842},          {0, 7, 399.0, 121, 120},
+      {1, 1, 34.2, 1415, 1404},        {1, 7, 239.4, 202, 201},
+      {2, 1, 21.375, 2264, 2246},      {2, 7, 149.625, 323, 321},
+      {3, 1, 40.3302693395, 1190, 1200}, {3, 7, 282.311885377, 170, 171},
+      {4, 1, 60.8760266854, 788, 795},   {4, 7, 426.132186798, 113, 114},
+      {5, 1, 66.4728516012, 722, 728},   {5, 7, 465.309961209, 103, 104},
+      {6, 1, 69.825, 688, 689},          {6, 7, 488.775, 98, 98},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(reverb.GetModeFrequency(c.group, c.n), c.hz, 1e-9 * c.hz) << "group " << c.group << " n " << c.n;
+    EXPECT_EQ(Samples(DWNReverb::GetLeftLine(c.group, c.n - 1)), c.left) << "group " << c.group << " n " << c.n;
+    EXPECT_EQ(Samples(DWNReverb::GetRightLine(c.group, c.n - 1)), c.right) << "group " << c.group << " n " << c.n;
+  }
+}
+
 TEST_F(RoomModes, EqualDimensionsGiveEqualGroups) {
   Build(7, 7, 7);
   for (int m = 0; m < 10; ++m) {

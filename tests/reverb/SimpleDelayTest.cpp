@@ -33,6 +33,25 @@ TEST(SimpleDelay, ValueComesBackAfterDelayPlusOneTicks) {
   }
 }
 
+TEST(SimpleDelay, DelayBeyondInt32GivesNoDelay) {
+  // At 1 kHz a millisecond is a sample: 3e9 ms is past int32 either way.
+  for (double ms : {3e9, -3e9, 1e300, std::nan("")}) {
+    SimpleDelay line;
+    line.Allocate(1000);
+    line.SetDelayMs(ms);
+    EXPECT_EQ(line.GetDelaySamples(), 0) << ms;
+    EXPECT_EQ(line.GetCountdown(), 0) << ms;
+    MakeTransparent(line);
+    line.Tick(1.0);
+    EXPECT_GT(line.Tick(0.0), 0.5) << "comes back at the next tick, " << ms;
+    EXPECT_EQ(line.GetIndex(), 0) << ms;
+  }
+  SimpleDelay line;
+  line.Allocate(1000);
+  line.SetDelayMs(2e9);  // still inside int32
+  EXPECT_EQ(line.GetDelaySamples(), 2000000000);
+}
+
 TEST(SimpleDelay, AllocatesTwoSilentSecondsAtTheRate) {
   struct Case { int rate; int size; };
   for (const Case c : {Case{44100, 88200}, Case{48000, 96000}, Case{96000, 192000}, Case{22050, 44100}}) {

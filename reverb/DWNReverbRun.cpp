@@ -1,0 +1,256 @@
+// The fast form of the network: a run of frames no longer than any active
+// line's period goes line by line instead of frame by frame. Within such a
+// run no line reads a value written in the same run, so one sweep over the
+// lines filters each line's samples of the whole run (two pairs at a time,
+// a pair's two lines in two lanes), sums the outputs frame by frame and
+// leaves in each position what the new input knows without the junction;
+// the junction of every frame follows from the output sums, and a second
+// sweep adds it. The run needs no scratch but for a few frames of sums.
+// The sums keep the per-sample path's order but for the junction's, and the
+// low absorption section is taken in another form: the rounding differs.
+#include <cstddef>
+
+#include "reverb/DWNReverb.h"
+#include "reverb/Lanes.h"
+
+namespace {
+
+// Positions of the next frames ticks of a plain delay: frame t sits at
+// buffer[index + t] for t < n1 and at buffer[t - n1] from there on, past
+// the period's end.
+struct RunSpan {
+  double* buffer;
+  int32_t index;
+  int n1;
+
+  std::ptrdiff_t Offset(int t) const { return t < n1 ? index : -static_cast<std::ptrdiff_t>(n1); }
+  double& At(int t) const { return buffer[Offset(t) + t]; }
+};
+
+RunSpan SpanOf(SimpleDelay& line, int frames) {
+  const int32_t toEnd = line.GetCountdown() + 1;
+  return {line.GetSamples(), line.GetIndex(), frames < toEnd ? frames : toEnd};
+}
+
+// The filter sweep leaves in each position it read the part of the new
+// input x = (in - damped wave) + junction that it knows, in - damped wave,
+// with the wave of frame t the line's output of frame t - 1; the junction
+// follows once every line has been filtered.
+void AddJunction(SimpleDelay& line, const double* junction, int frames) {
+  const RunSpan span = SpanOf(line, frames);
+  auto stretch = [&](std::ptrdiff_t offset, int from, int until) {
+    double* const at = span.buffer + offset;
+    int t = from;
+    for (; t + 1 < until; t += 2) (Lanes::LoadU(at + t) + Lanes::LoadU(junction + t)).StoreU(at + t);
+    for (; t < until; ++t) at[t] = at[t] + junction[t];
+  };
+  stretch(span.index, 0, span.n1);
+  if (frames > span.n1) stretch(span.Offset(frames - 1), span.n1, frames);
+  line.SkipTicks(frames);
+}
+
+// The coefficients every line holds as the absorption setters leave them:
+// the same for all lines, b1 = 0 in the high section and b1 = -b0 in the
+// low one, so that the sections of two pairs fit the registers.
+struct Sections {
+  Lanes hb0, ha1, lb0, la1;
+};
+
+// Where a pair's samples of frame t sit, up to the next wrap of either line.
+struct PairSource {
+  RunSpan spanL, spanR;
+  std::ptrdiff_t offL = 0;
+  std::ptrdiff_t offR = 0;
+
+  PairSource(SimpleDelay& l, SimpleDelay& r, int frames) : spanL(SpanOf(l, frames)), spanR(SpanOf(r, frames)) {}
+
+  int Aim(int t, int end) {
+    offL = spanL.Offset(t);
+    offR = spanR.Offset(t);
+    if (t < spanL.n1 && spanL.n1 < end) end = spanL.n1;
+    if (t < spanR.n1 && spanR.n1 < end) end = spanR.n1;
+    return end;
+  }
+  double* ToL(int t) const { return spanL.buffer + (offL + t); }
+  double* ToR(int t) const { return spanR.buffer + (offR + t); }
+  Lanes At(int t) const { return Lanes::LoadPair(ToL(t), ToR(t)); }
+  Lanes Raw(int t) const { return Lanes::Load(spanL.At(t), spanR.At(t)); }
+};
+
+// The running histories of one pair, lane 0 the left line.
+struct PairHistory {
+  Lanes hy1, ly1;
+
+  void Load(const SimpleDelay& l, const SimpleDelay& r) {
+    hy1 = Lanes::Load(l.mHighAbsorption.y1, r.mHighAbsorption.y1);
+    ly1 = Lanes::Load(l.mLowAbsorption.y1, r.mLowAbsorption.y1);
+  }
+  // lastIn is the high section's last input, offset included; the low
+  // section's is the high section's last output with the offset.
+  void Save(SimpleDelay& l, SimpleDelay& r, Lanes lastIn) const {
+    lastIn.StorePair(&l.mHighAbsorption.x1, &r.mHighAbsorption.x1);
+    hy1.StorePair(&l.mHighAbsorption.y1, &r.mHighAbsorption.y1);
+    (hy1 + Lanes::Splat(1e-23)).StorePair(&l.mLowAbsorption.x1, &r.mLowAbsorption.x1);
+    ly1.StorePair(&l.mLowAbsorption.y1, &r.mLowAbsorption.y1);
+  }
+};
+
+// OnePoleFilter::Process, the high section then the low one. The low
+// section's b0 x + b1 x1 with b1 = -b0 is b0 (x - x1), and its input x is
+// the high section's output plus an offset that x - x1 cancels: it is taken
+// as b0 (y - y1) of the high section's outputs, which changes the rounding
+// only.
+inline Lanes Absorb(const Sections& c, PairHistory& h, Lanes xh) {
+  const Lanes yh = c.hb0 * xh + c.ha1 * h.hy1;
+  const Lanes yl = c.lb0 * (yh - h.hy1) + c.la1 * h.ly1;
+  h.hy1 = yh;
+  h.ly1 = yl;
+  return yl;
+}
+
+// The waves of a pair: the one that arrived before the run, then each
+// frame's output, which the next frame takes, damped, from its input.
+struct PairWave {
+  double* arrivedL;
+  double* arrivedR;
+  Lanes last;
+
+  PairWave(double& l, double& r) : arrivedL(&l), arrivedR(&r), last(Lanes::Load(l, r)) {}
+  // in - damped wave of the frame, with the frame's output taking the wave's place.
+  Lanes Pass(Lanes in, Lanes damping, Lanes output) {
+    const Lanes x = in - last * damping;
+    last = output;
+    return x;
+  }
+  void Save() const { last.StorePair(arrivedL, arrivedR); }
+};
+
+// Two pairs side by side, so that their recursions overlap; out gathers
+// the output sums of both channels frame by frame, pair after pair.
+void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDelay* const* right, PairWave* wave,
+                    const double* in, double damping, double* out, int frames) {
+  const Sections c = sections;
+  const Lanes offset = Lanes::Splat(1e-23);
+  const Lanes d = Lanes::Splat(damping);
+  PairSource a(*left[0], *right[0], frames), b(*left[1], *right[1], frames);
+  // The high sections' last inputs, before their positions take new ones.
+  const Lanes lastA = a.Raw(frames - 1) + offset, lastB = b.Raw(frames - 1) + offset;
+  PairHistory ha, hb;
+  ha.Load(*left[0], *right[0]);
+  hb.Load(*left[1], *right[1]);
+  for (int t = 0; t < frames;) {
+    const int end = b.Aim(t, a.Aim(t, frames));
+    for (; t < end; ++t) {
+      const Lanes x = Lanes::LoadU(in + 2 * t);
+      const Lanes va = Absorb(c, ha, a.At(t) + offset);
+      const Lanes vb = Absorb(c, hb, b.At(t) + offset);
+      wave[0].Pass(x, d, va).StorePair(a.ToL(t), a.ToR(t));
+      wave[1].Pass(x, d, vb).StorePair(b.ToL(t), b.ToR(t));
+      ((Lanes::LoadU(out + 2 * t) + va) + vb).StoreU(out + 2 * t);
+    }
+  }
+  ha.Save(*left[0], *right[0], lastA);
+  hb.Save(*left[1], *right[1], lastB);
+  wave[0].Save();
+  wave[1].Save();
+}
+
+void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& right, PairWave& wave,
+                   const double* in, double damping, double* out, int frames) {
+  const Sections c = sections;
+  const Lanes offset = Lanes::Splat(1e-23);
+  const Lanes d = Lanes::Splat(damping);
+  PairSource a(left, right, frames);
+  const Lanes lastA = a.Raw(frames - 1) + offset;
+  PairHistory ha;
+  ha.Load(left, right);
+  for (int t = 0; t < frames;) {
+    const int end = a.Aim(t, frames);
+    for (; t < end; ++t) {
+      const Lanes x = Lanes::LoadU(in + 2 * t);
+      const Lanes va = Absorb(c, ha, a.At(t) + offset);
+      wave.Pass(x, d, va).StorePair(a.ToL(t), a.ToR(t));
+      (Lanes::LoadU(out + 2 * t) + va).StoreU(out + 2 * t);
+    }
+  }
+  ha.Save(left, right, lastA);
+  wave.Save();
+}
+
+}  // namespace
+
+int DWNReverb::GetRunLength(int frames) const {
+  int run = frames < kMaxRun ? frames : kMaxRun;
+  const int modes = GetActiveModesPerGroup();
+  if (!mSharedSections) return 0;
+  for (int g = 0; g < kNumGroups; ++g)
+    for (int m = 0; m < modes; ++m)
+      for (const SimpleDelay* line : {&mLines[GetLeftLine(g, m)], &mLines[GetRightLine(g, m)]}) {
+        if (!line->IsPlainDelay()) return 0;
+        if (line->GetPeriod() < run) run = line->GetPeriod();
+      }
+  return run;
+}
+
+void DWNReverb::UpdateSharedSections() {
+  const OnePoleFilter& high = mLines[0].mHighAbsorption;
+  const OnePoleFilter& low = mLines[0].mLowAbsorption;
+  mSharedSections = true;
+  for (const SimpleDelay& line : mLines) {
+    const OnePoleFilter &h = line.mHighAbsorption, &l = line.mLowAbsorption;
+    mSharedSections = mSharedSections && h.b0 == high.b0 && h.b1 == 0.0 && h.a1 == high.a1 && l.b0 == low.b0 &&
+                      l.b1 == -l.b0 && l.a1 == low.a1;
+  }
+}
+
+void DWNReverb::ProcessRun(double* block, int frames) {
+  // audio thread; frames is at most every active line's period and kMaxRun
+  const auto [modes, waves, lines, junctionScale, damping, diffusion] = GetNetworkGains();
+  double* const junction = mRunJunction.data();
+  double* const out = mRunOut.data();
+  for (int t = 0; t < 2 * frames; ++t) out[t] = 0;
+
+  // The junction of the run's first frame takes the arrived waves in the
+  // per-sample path's order; every later frame takes the output sums of the
+  // frame before, damped: the same sum in another order, which changes only
+  // the rounding (a few units in the last place of the junction).
+  double first = 0;
+  for (int v = 0; v < waves; ++v) first = (mIncomingL[v] * damping + first) + mIncomingR[v] * damping;
+
+  SimpleDelay* left[kNumWaves];
+  SimpleDelay* right[kNumWaves];
+  for (int w = 0; w < waves; ++w) {
+    left[w] = &mLines[GetLeftLine(w / modes, w % modes)];
+    right[w] = &mLines[GetRightLine(w / modes, w % modes)];
+  }
+
+  const OnePoleFilter& high = left[0]->mHighAbsorption;
+  const OnePoleFilter& low = left[0]->mLowAbsorption;
+  const Sections sections{Lanes::Splat(high.b0), Lanes::Splat(high.a1), Lanes::Splat(low.b0), Lanes::Splat(low.a1)};
+
+  // Every line's outputs of the run; the waves end as the last of them.
+  int w = 0;
+  for (; w + 1 < waves; w += 2) {
+    PairWave wave[2] = {{mIncomingL[w], mIncomingR[w]}, {mIncomingL[w + 1], mIncomingR[w + 1]}};
+    FilterTwoPairs(sections, left + w, right + w, wave, block, damping, out, frames);
+  }
+  if (w < waves) {
+    PairWave wave(mIncomingL[w], mIncomingR[w]);
+    FilterOnePair(sections, *left[w], *right[w], wave, block, damping, out, frames);
+  }
+
+  junction[0] = junctionScale * first * diffusion;
+  for (int t = 1; t < frames; ++t)
+    junction[t] = junctionScale * ((out[2 * t - 2] + out[2 * t - 1]) * damping) * diffusion;
+  // The lines filtered last first, while they are still in the nearest cache.
+  for (int v = waves - 1; v >= 0; --v) {
+    AddJunction(*left[v], junction, frames);
+    AddJunction(*right[v], junction, frames);
+  }
+
+  const Lanes scale = Lanes::Splat(lines);
+  for (int t = 0; t < frames; ++t) (Lanes::LoadU(out + 2 * t) / scale).StoreU(block + 2 * t);
+  mOutL = block[2 * (frames - 1)];
+  mOutR = block[2 * (frames - 1) + 1];
+  mWaveIndex = 0;
+}
