@@ -6,6 +6,11 @@
 #include "plugin/PresetFunctionsMenu.h"
 #include "plugin/TarvikHalvane.h"
 
+#if defined(HALVANE_WINDOW_EDITOR) && defined(_WIN32)
+#include "win/IGraphicsWin.h"
+#include "win/VST3ModuleEntry.h"
+#endif
+
 #ifndef HALVANE_RESOURCE_FOLDER
 #define HALVANE_RESOURCE_FOLDER "plugin"
 #endif
@@ -51,6 +56,13 @@ IFrameImage LoadImage(IGraphics* g, const EditorImage& image)
 
 IGraphics* TarvikHalvane::MakePlatformEditor()
 {
+#if defined(HALVANE_WINDOW_EDITOR) && defined(_WIN32)
+  // The Windows modules: the editor opens in the host's window, its images
+  // are the module's resources.
+  auto* win = new IGraphicsWin(this, kEditorWidth, kEditorHeight, 0);
+  win->SetModuleHandle(gPluginInstance);
+  return win;
+#endif
   // Until the window back ends exist every build draws offscreen, which is
   // what the tools and tests use; a host is refused the view.
   auto* g = new IGraphicsHeadless(this, kEditorWidth, kEditorHeight, 0);

@@ -3,6 +3,9 @@
 
 #include <memory>
 
+inline constexpr int LICE_FONT_FLAG_OWNS_HFONT = 0x200;
+inline constexpr int LICE_FONT_FLAG_FORCE_NATIVE = 0x400;
+
 // A font drawn from an outline face with its rendered glyphs cached. Faces
 // are found by name through fontconfig ("Arial" gives its metric twin,
 // Liberation Sans; DejaVu Sans when nothing else is found) and drawn with
@@ -26,6 +29,10 @@ public:
   // width. Quality NONANTIALIASED draws two-level glyphs, every other
   // quality greyscale ones.
   bool SetFromDesc(const LICE_FontDesc& desc);
+#ifdef _WIN32
+  // Windows: draws with the HFONT; LICE_FONT_FLAG_OWNS_HFONT hands it over.
+  bool SetFromHFont(void* hfont, int flags);
+#endif
 
   void SetTextColor(LICE_pixel colour) override { mColour = colour; }
   LICE_pixel GetTextColor() const override { return mColour; }
