@@ -220,6 +220,9 @@ private:
   void RenderControl(IControl* control);
   void RedrawStrict(const IRECT& region);
   void RedrawDirtyOnly();
+  // Windows builds, with mOutlineControls: every control's outline and the
+  // pointer position over the drawn canvas (IGraphicsOutline.cpp).
+  void DrawControlOutlines();
 
   int mGestureParam = -1;
   OneStepChange* mOneStep = nullptr;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "plug/IFxBase.h"
-#include "sdk/draw/LICE_CachedFont.h"
 #include "sdk/draw/LICE_Png.h"
 
 int gOpenWindowCount = 0;
@@ -393,19 +392,6 @@ LICE_IBitmap* IGraphicsWin::LoadPlatformImage(int id, const char* fileName)
   if (lstrcmpiA(ext, "png") != 0)
     return nullptr;
   return LICE_LoadPNGFromResource(mModuleHandle, id);
-}
-
-LICE_IFont* IGraphicsWin::CreatePlatformFont(const LICE_FontDesc& d)
-{
-  HFONT font = CreateFontA(d.height, d.width, d.escapement, d.orientation, d.weight, d.italic, d.underline,
-                           d.strikeOut, static_cast<DWORD>(d.charSet), static_cast<DWORD>(d.outPrecision),
-                           static_cast<DWORD>(d.clipPrecision), static_cast<DWORD>(d.quality),
-                           static_cast<DWORD>(d.pitchAndFamily), d.face);
-  if (!font)
-    return nullptr;
-  auto* cached = new LICE_CachedFont();
-  cached->SetFromHFont(font, LICE_FONT_FLAG_OWNS_HFONT | LICE_FONT_FLAG_FORCE_NATIVE);
-  return cached;
 }
 
 void IGraphicsWin::HidePointer()

@@ -25,9 +25,10 @@ extern double gOpenWindowFps;
 
 // The editor as a child window of the host's window: a window timer drives
 // the redraw, WM_PAINT copies the canvas with BitBlt, window messages become
-// the dispatch calls, images come from the module's PNG resources and text
-// from GDI fonts. IGraphicsWin.cpp holds the window, IGraphicsWinText.cpp the
-// text entry, IGraphicsWinMenus.cpp menus, dialogs, links and tooltips.
+// the dispatch calls and images come from the module's PNG resources (text
+// comes from IGraphics' GDI fonts). IGraphicsWin.cpp holds the window,
+// IGraphicsWinText.cpp the text entry, IGraphicsWinMenus.cpp menus, dialogs,
+// links and tooltips.
 //
 // Threads: the host's user-interface thread, which owns the window.
 class IGraphicsWin : public IGraphics
@@ -63,7 +64,6 @@ public:
   void RestorePointer() override;
   void RebuildTooltips() override {}
   LICE_IBitmap* LoadPlatformImage(int id, const char* fileName) override;
-  LICE_IFont* CreatePlatformFont(const LICE_FontDesc& desc) override;
 
   HWND FindHostMainWindow();
   HWND EntryWindow() const { return mEntryWindow; }

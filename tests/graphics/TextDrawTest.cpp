@@ -2,8 +2,7 @@
 #include "sdk/draw/LICE_Blit.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
-// Real outline fonts (FreeType); the Windows builds bring native ones with
-// their back end.
+// Real fonts: outline faces through FreeType, GDI fonts on Windows.
 
 TEST(TextDrawTest, InkStaysInsideTheMeasuredBox)
 {

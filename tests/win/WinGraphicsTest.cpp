@@ -364,7 +364,8 @@ TEST_F(WinEditor, PopupMenuReturnsTheEntryChosenByKeys)
 
 TEST(WinFileFilter, PatternsAreCutAtWholeWordsInsideTheBuffers)
 {
-  const std::string w120(120, 'a');
+  // 2 + 118 + 6 characters fill the pattern exactly.
+  const std::string w118(118, 'a');
   const std::string w20(20, 'b');
   struct Case
   {
@@ -377,7 +378,7 @@ TEST(WinFileFilter, PatternsAreCutAtWholeWordsInsideTheBuffers)
     {"fxp fxb", "*.fxp;*.fxb", "fxp"},
     {"  fxp   fxb ", "*.fxp;*.fxb", "fxp"},
     {"", "", ""},
-    {w120 + " abc def", "*." + w120 + ";*.abc", std::string()},
+    {w118 + " abc def", "*." + w118 + ";*.abc", ""},
     {w20 + " fxp", "*." + w20 + ";*.fxp", ""},
     {std::string(130, 'c'), "", ""},
     {"abcdefghijklmno fxp", "*.abcdefghijklmno;*.fxp", "abcdefghijklmno"},
@@ -395,12 +396,11 @@ TEST(WinFileFilter, PatternsAreCutAtWholeWordsInsideTheBuffers)
       EXPECT_EQ(std::string(filter + description.size() + 1), c.mPattern);
       EXPECT_EQ(filter[2 * description.size() + 2], '\0');
     }
-    const std::string expectedExt = c.mExtensions.rfind(w120, 0) == 0 ? "" : c.mDefExt;
-    EXPECT_EQ(std::string(defExt), expectedExt) << c.mExtensions;
+    EXPECT_EQ(std::string(defExt), c.mDefExt) << c.mExtensions;
   }
 }
 
-TEST_F(WinEditor, DISABLED_FileDialogsAnswerTheChosenPathOrNothing)
+TEST_F(WinEditor, FileDialogsAnswerTheChosenPathOrNothing)
 {
   Open();
   char temp[MAX_PATH];
@@ -416,9 +416,22 @@ TEST_F(WinEditor, DISABLED_FileDialogsAnswerTheChosenPathOrNothing)
         return false;
       if (name)
       {
-        HWND edit = GetDlgItem(dialog, 0x480); // the file-name field
-        if (!edit)
-          edit = FindWindowExA(GetDlgItem(dialog, 0x47c), nullptr, "Edit", nullptr);
+        // The file-name field: an edit, alone or inside the name combo box.
+        HWND edit = nullptr;
+        EnumChildWindows(
+          dialog,
+          [](HWND child, LPARAM found) -> BOOL {
+            char cls[16] = {};
+            GetClassNameA(child, cls, sizeof cls);
+            const int id = GetDlgCtrlID(child);
+            if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && (id == 0x480 || id == 0x47c))
+            {
+              *reinterpret_cast<HWND*>(found) = child;
+              return FALSE;
+            }
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&edit));
         if (!edit)
           return false;
         SetFocus(edit);
@@ -560,5 +573,31 @@ TEST_F(WinEditor, TooltipShowsHintsShorterThanEightyCharacters)
     EXPECT_FALSE(mEditor->TipShown()) << "a press hides the tooltip";
     mControl->mHintText = nullptr;
   }
+}
+} // namespace
+
+namespace
+{
+TEST_F(WinEditor, OutlineOverlayDrawsEveryControlsEdgesAndThePointer)
+{
+  Open();
+  auto* second = new RecControl(mPlug.get(), IRECT(150, 100, 250, 150), 1, kColourBlue, &mLog);
+  mEditor->AddControl(second);
+  mEditor->mOutlineControls = true;
+  SendMessageA(mWindow, WM_MOUSEMOVE, 0, At(5, 5));
+  mEditor->mLastX = 12;
+  mEditor->mLastY = 34;
+  InvalidateRect(mWindow, nullptr, FALSE);
+  UpdateWindow(mWindow);
+  const IColor green(255, 0, 255, 0);
+  for (POINT p : {POINT{150, 100}, POINT{200, 100}, POINT{250, 125}, POINT{150, 150}})
+    EXPECT_EQ(mEditor->ReadPixel(p.x, p.y), green) << p.x << "," << p.y;
+  EXPECT_NE(mEditor->ReadPixel(10, 30), green) << "the first control is not outlined";
+  EXPECT_EQ(mEditor->ReadPixel(200, 125), kColourBlue);
+  int ink = 0;
+  for (int y = 180; y < 200; ++y)
+    for (int x = 150; x < 300; ++x)
+      ink += mEditor->ReadPixel(x, y).mGreen > 128 && mEditor->ReadPixel(x, y).mRed < 100;
+  EXPECT_GT(ink, 30) << "the pointer position is written in the corner";
 }
 } // namespace

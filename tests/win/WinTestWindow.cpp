@@ -52,6 +52,16 @@ BOOL CALLBACK FindProc(HWND hwnd, LPARAM lParam)
   }
   return TRUE;
 }
+
+// Each suite draws on a desktop of its own, which Wine puts on the display
+// this process was started with; the prefix's default desktop may belong to
+// a suite that runs without a display at the same time.
+[[maybe_unused]] const bool gOwnDesktop = [] {
+  char name[64];
+  wsprintfA(name, "halvane-tests-%lu", GetCurrentProcessId());
+  HDESK desk = CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  return desk && SetThreadDesktop(desk);
+}();
 } // namespace
 
 std::vector<HostKey>& HostKeys()
