@@ -15,6 +15,20 @@ constexpr int kRedrawTimer = 2;
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
+// The file dialog's name field: an edit, alone or inside the name combo box.
+BOOL CALLBACK FindNameField(HWND child, LPARAM found)
+{
+  char cls[16] = {};
+  GetClassNameA(child, cls, sizeof cls);
+  const int id = GetDlgCtrlID(child);
+  if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && (id == 0x480 || id == 0x47c))
+  {
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 class WinEditor : public ::testing::Test
 {
 protected:
@@ -416,22 +430,8 @@ TEST_F(WinEditor, FileDialogsAnswerTheChosenPathOrNothing)
         return false;
       if (name)
       {
-        // The file-name field: an edit, alone or inside the name combo box.
         HWND edit = nullptr;
-        EnumChildWindows(
-          dialog,
-          [](HWND child, LPARAM found) -> BOOL {
-            char cls[16] = {};
-            GetClassNameA(child, cls, sizeof cls);
-            const int id = GetDlgCtrlID(child);
-            if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && (id == 0x480 || id == 0x47c))
-            {
-              *reinterpret_cast<HWND*>(found) = child;
-              return FALSE;
-            }
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&edit));
+        EnumChildWindows(dialog, FindNameField, reinterpret_cast<LPARAM>(&edit));
         if (!edit)
           return false;
         SetFocus(edit);
