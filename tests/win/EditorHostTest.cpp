@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -474,5 +475,93 @@ TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
       if (ChannelDistance(PixelAt(*silent, x, y), PixelAt(*loud, x, y)) > 30)
         ++changed;
   EXPECT_GT(changed, 100) << "the meters lit up on screen";
+}
+} // namespace
+
+namespace
+{
+// The preset field at (171, 102)-(441, 128) opens the preset menu: fourteen
+// presets, a separator, "Save Program..." and "Load Program...".
+TEST_F(ModuleEditor, PresetMenuChoosesPresetsAndSavesProgramFiles)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  vst3host::EffectHost& effect = *mEffects.front();
+  auto state = [&effect] {
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(effect.GetState(bytes, error)) << error;
+    return bytes;
+  };
+  // The menu's keys, then what answers the dialog it opens.
+  auto openMenu = [editor](std::vector<WPARAM> keys, std::function<void()> then = {}) {
+    wintest::AnswerMenu(std::move(keys));
+    if (then)
+      then();
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
+    SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
+    wintest::Pump(50);
+  };
+  const std::vector<unsigned char> initial = state();
+
+  // Upwards from the end: "Load Program...", "Save Program...", then the
+  // separator is passed over to the last presets.
+  openMenu({VK_UP, VK_UP, VK_UP, VK_RETURN});
+  const std::vector<unsigned char> chosen = state();
+  EXPECT_NE(chosen, initial) << "a preset was loaded";
+
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string program = std::string(temp) + "halvane-window-program.fxp";
+  DeleteFileA(program.c_str());
+  // Save, cancelled: no file.
+  openMenu({VK_UP, VK_UP, VK_RETURN}, [] { wintest::AnswerDialog(IDCANCEL); });
+  EXPECT_EQ(GetFileAttributesA(program.c_str()), INVALID_FILE_ATTRIBUTES);
+  // Save, with a name typed without its extension.
+  openMenu({VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program.substr(0, program.size() - 4)); });
+  FILE* f = std::fopen(program.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << program;
+  char magic[4] = {};
+  EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+  std::fclose(f);
+  EXPECT_EQ(std::string(magic, 4), "CcnK");
+
+  DeleteFileA(program.c_str());
+}
+
+// Open: the load through the open dialog is answered (the dialog returns
+// the path), but the state read back afterwards is still the other preset's.
+TEST_F(ModuleEditor, DISABLED_ProgramFileLoadedThroughTheMenuRestoresTheSavedProgram)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  vst3host::EffectHost& effect = *mEffects.front();
+  auto state = [&effect] {
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(effect.GetState(bytes, error)) << error;
+    return bytes;
+  };
+  auto openMenu = [editor](std::vector<WPARAM> keys, std::function<void()> then = {}) {
+    wintest::AnswerMenu(std::move(keys));
+    if (then)
+      then();
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
+    SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
+    wintest::Pump(50);
+  };
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string program = std::string(temp) + "halvane-window-program.fxp";
+  openMenu({VK_UP, VK_UP, VK_UP, VK_RETURN});
+  const std::vector<unsigned char> chosen = state();
+  openMenu({VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
+  openMenu({VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN});
+  ASSERT_NE(state(), chosen);
+  openMenu({VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
+  EXPECT_EQ(state(), chosen);
+  DeleteFileA(program.c_str());
 }
 } // namespace

@@ -15,19 +15,6 @@ constexpr int kRedrawTimer = 2;
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-// The file dialog's name field: an edit, alone or inside the name combo box.
-BOOL CALLBACK FindNameField(HWND child, LPARAM found)
-{
-  char cls[16] = {};
-  GetClassNameA(child, cls, sizeof cls);
-  const int id = GetDlgCtrlID(child);
-  if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && (id == 0x480 || id == 0x47c))
-  {
-    *reinterpret_cast<HWND*>(found) = child;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 class WinEditor : public ::testing::Test
 {
@@ -353,21 +340,12 @@ TEST_F(WinEditor, PopupMenuReturnsTheEntryChosenByKeys)
   const Case cases[] = {
     {{'T'}, &menu, 1},
     {{'M', 'B'}, &sub, 1},
-    {{VK_ESCAPE, VK_ESCAPE}, nullptr, -1},
+    {{VK_ESCAPE}, nullptr, -1},
   };
   for (const Case& c : cases)
   {
     menu.mChosenIndex = sub.mChosenIndex = -1;
-    // One key a timer tick, as a user types them.
-    size_t next = 0;
-    wintest::WhenReady([&c, &next] {
-      HWND shown = wintest::FindModalWindow("#32768");
-      if (!shown)
-        return false;
-      PostMessageA(shown, WM_KEYDOWN, c.mKeys[next], 0);
-      PostMessageA(shown, WM_CHAR, c.mKeys[next] == VK_ESCAPE ? VK_ESCAPE : c.mKeys[next] + 32, 0);
-      return ++next == c.mKeys.size();
-    });
+    wintest::AnswerMenu(c.mKeys);
     IRECT where(10, 10, 110, 60);
     IPopupMenu* chosen = mEditor->ShowPopupMenu(&menu, &where);
     EXPECT_EQ(chosen, c.mMenu);
@@ -423,30 +401,10 @@ TEST_F(WinEditor, FileDialogsAnswerTheChosenPathOrNothing)
   const std::string saved = folderText + "halvane-dialog.fxp";
   DeleteFileA(saved.c_str());
 
-  auto answer = [](const char* name, int button) {
-    wintest::WhenReady([name, button] {
-      HWND dialog = wintest::FindModalWindow("#32770");
-      if (!dialog)
-        return false;
-      if (name)
-      {
-        HWND edit = nullptr;
-        EnumChildWindows(dialog, FindNameField, reinterpret_cast<LPARAM>(&edit));
-        if (!edit)
-          return false;
-        SetFocus(edit);
-        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-        for (const char* p = name; *p; ++p)
-          SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*p), 0);
-      }
-      PostMessageA(dialog, WM_COMMAND, button, 0);
-      return true;
-    });
-  };
 
   std::string file;
   std::string folder = folderText;
-  answer("halvane-dialog", IDOK);
+  wintest::AnswerDialog(IDOK, "halvane-dialog");
   mEditor->ChooseFile(&file, 1, &folder, "fxp");
   EXPECT_EQ(file, saved) << "the default extension is added";
   EXPECT_EQ(folder, folderText);
@@ -454,13 +412,13 @@ TEST_F(WinEditor, FileDialogsAnswerTheChosenPathOrNothing)
   HANDLE h = CreateFileA(saved.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);
   file.clear();
-  answer("halvane-dialog.fxp", IDOK);
+  wintest::AnswerDialog(IDOK, "halvane-dialog.fxp");
   mEditor->ChooseFile(&file, 0, &folder, "fxp");
   EXPECT_EQ(file, saved);
 
   file = "old";
   std::string empty;
-  answer(nullptr, IDCANCEL);
+  wintest::AnswerDialog(IDCANCEL);
   mEditor->ChooseFile(&file, 0, &empty, "fxp");
   EXPECT_EQ(file, "");
   std::string desktop;
@@ -472,47 +430,19 @@ TEST_F(WinEditor, FileDialogsAnswerTheChosenPathOrNothing)
 TEST_F(WinEditor, ColourDialogAndMessageBoxAnswerWhatTheUserChose)
 {
   Open();
-  wintest::WhenReady([] {
-    HWND dialog = wintest::FindModalWindow("#32770");
-    if (!dialog)
-      return false;
-    char title[64] = {};
-    GetWindowTextA(dialog, title, sizeof title);
-    if (std::string(title) != "Pick a colour")
-      return false;
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    return true;
-  });
+  wintest::AnswerDialog(IDOK, "", "Pick a colour");
   IColor colour(77, 10, 200, 30);
   EXPECT_TRUE(mEditor->PickColor(&colour, "Pick a colour"));
   EXPECT_EQ(colour, IColor(77, 10, 200, 30)) << "the colour shown, with the alpha passed in";
 
-  wintest::WhenReady([] {
-    HWND box = wintest::FindModalWindow("#32770");
-    if (!box)
-      return false;
-    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-    return true;
-  });
+  wintest::AnswerDialog(IDCANCEL);
   EXPECT_FALSE(mEditor->PickColor(&colour, nullptr));
 
-  wintest::WhenReady([] {
-    HWND box = wintest::FindModalWindow("#32770");
-    if (!box)
-      return false;
-    PostMessageA(box, WM_COMMAND, IDNO, 0);
-    return true;
-  });
+  wintest::AnswerDialog(IDNO);
   EXPECT_EQ(mEditor->ShowAlert("Really?", "Halvane", MB_YESNO), IDNO);
   EXPECT_EQ(mEditor->FindHostMainWindow(), mHost);
 
-  wintest::WhenReady([] {
-    HWND box = wintest::FindModalWindow("#32770");
-    if (!box)
-      return false;
-    PostMessageA(box, WM_COMMAND, IDNO, 0);
-    return true;
-  });
+  wintest::AnswerDialog(IDNO);
   EXPECT_FALSE(mEditor->OpenWebLink("http://localhost/", "Halvane", "Open the page?", nullptr));
 }
 

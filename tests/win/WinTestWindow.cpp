@@ -1,10 +1,14 @@
 #include "tests/win/WinTestWindow.h"
 
+#include <deque>
+#include <memory>
+
 namespace wintest
 {
 namespace
 {
-std::function<bool()> gPending;
+// Actions wait in turn: a menu's keys first, then the dialog it opens.
+std::deque<std::function<bool()>> gPending;
 int gTriesLeft = 0;
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -17,19 +21,33 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+constexpr int kTries = 200;
+
 void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD)
 {
-  if (!gPending || gPending() || --gTriesLeft <= 0)
+  if (gPending.empty())
   {
-    // Given up: whatever modal window is still up goes, so the suite fails
-    // instead of hanging.
-    if (gTriesLeft <= 0)
+    KillTimer(nullptr, id);
+    return;
+  }
+  if (gPending.front()())
+  {
+    gPending.pop_front();
+    gTriesLeft = kTries;
+  }
+  else if (--gTriesLeft <= 0)
+  {
+    // Given up. With nothing else waiting, whatever modal window is still up
+    // goes, so the suite fails instead of hanging.
+    gPending.pop_front();
+    gTriesLeft = kTries;
+    if (gPending.empty())
       for (const char* cls : {"#32770", "#32768"})
         if (HWND left = FindModalWindow(cls))
           PostMessageA(left, WM_CLOSE, 0, 0);
-    KillTimer(nullptr, id);
-    gPending = nullptr;
   }
+  if (gPending.empty())
+    KillTimer(nullptr, id);
 }
 
 struct FindData
@@ -48,6 +66,20 @@ BOOL CALLBACK FindProc(HWND hwnd, LPARAM lParam)
   if (process == GetCurrentProcessId() && IsWindowVisible(hwnd) && std::string(name) == data->mClass)
   {
     data->mFound = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The file dialog's name field: an edit, alone or inside the name combo box.
+BOOL CALLBACK FindNameField(HWND child, LPARAM found)
+{
+  char cls[16] = {};
+  GetClassNameA(child, cls, sizeof cls);
+  const int id = GetDlgCtrlID(child);
+  if (lstrcmpiA(cls, "Edit") == 0 && IsWindowVisible(child) && (id == 0x480 || id == 0x47c))
+  {
+    *reinterpret_cast<HWND*>(found) = child;
     return FALSE;
   }
   return TRUE;
@@ -109,9 +141,54 @@ void Pump(int ms)
 
 void WhenReady(std::function<bool()> action)
 {
-  gPending = std::move(action);
-  gTriesLeft = 200;
-  SetTimer(nullptr, 0, 50, RunPending);
+  if (gPending.empty())
+  {
+    gTriesLeft = kTries;
+    SetTimer(nullptr, 0, 50, RunPending);
+  }
+  gPending.push_back(std::move(action));
+}
+
+void AnswerDialog(int button, const std::string& typed, const char* title)
+{
+  const std::string wanted = title ? title : "";
+  WhenReady([button, typed, wanted] {
+    HWND dialog = FindModalWindow("#32770");
+    if (!dialog)
+      return false;
+    char shown[128] = {};
+    GetWindowTextA(dialog, shown, sizeof shown);
+    if (!wanted.empty() && wanted != shown)
+      return false;
+    if (!typed.empty())
+    {
+      HWND edit = nullptr;
+      EnumChildWindows(dialog, FindNameField, reinterpret_cast<LPARAM>(&edit));
+      if (!edit)
+        return false;
+      SetFocus(edit);
+      SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+      for (char c : typed)
+        SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
+    }
+    PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
+    return true;
+  });
+}
+
+void AnswerMenu(std::vector<WPARAM> keys)
+{
+  auto next = std::make_shared<size_t>(0);
+  WhenReady([keys, next] {
+    HWND shown = FindModalWindow("#32768");
+    if (!shown)
+      return false;
+    const WPARAM key = keys[*next];
+    PostMessageA(shown, WM_KEYDOWN, key, 0);
+    if (key >= 'A' && key <= 'Z')
+      PostMessageA(shown, WM_CHAR, key + 32, 0);
+    return ++*next == keys.size();
+  });
 }
 
 HWND FindModalWindow(const char* className)

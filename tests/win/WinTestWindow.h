@@ -26,8 +26,16 @@ void Pump(int ms);
 
 // Calls action every 50 ms, from inside whatever modal loop runs then (a
 // thread timer fires inside menu and dialog loops), until it answers true
-// or ten seconds have passed.
+// or ten seconds have passed; actions queued meanwhile follow in turn.
 void WhenReady(std::function<bool()> action);
+
+// Answers the next dialog (a file, colour or message box, titled title when
+// given): types typed into its file-name field when given, then presses
+// the button.
+void AnswerDialog(int button, const std::string& typed = "", const char* title = nullptr);
+
+// Feeds keys to the next popup menu, one a timer tick, as a user types them.
+void AnswerMenu(std::vector<WPARAM> keys);
 
 // The first visible top-level window of this process with the class, or null.
 HWND FindModalWindow(const char* className);
