@@ -262,14 +262,12 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int strcnt, LIC
     x = (long long)rect->right - layout.width;
   if ((flags & LICE_DT_VCENTER) && (flags & LICE_DT_SINGLELINE)) y += (boxH - h) / 2;
 
-  const int textAlpha = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(mColour) : 255;
-  const int alphaWeight = textAlpha + (textAlpha >> 7);
-  const LICE_pixel ink = LICE_RGBA(LICE_GETR(mColour), LICE_GETG(mColour), LICE_GETB(mColour), 255);
+  const LICE_TextInk ink(mColour, (flags & LICE_DT_USEFGALPHA) != 0);
   const int bw = bm->GetWidth(), bh = bm->GetHeight(), span = bm->GetRowSpan();
   LICE_pixel* bits = bm->GetBits();
   auto put = [&](long long px, long long py, int coverage) {
     if (px < 0 || py < 0 || px >= bw || py >= bh || coverage == 0) return;
-    LICE_BlendPixel(bits + py * span + px, ink, ((coverage + (coverage >> 7)) * alphaWeight) >> 8, LICE_MODE_COPY);
+    ink.Put(bits + py * span + px, coverage);
   };
 
   const long long baseline = y + f.mAscent;
@@ -322,9 +320,7 @@ int LICE_CachedFont::DrawTurned(LICE_IBitmap* bm, const unsigned char* begin, co
       }
     pen += g.advance;
   }
-  const int textAlpha = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(mColour) : 255;
-  const int alphaWeight = textAlpha + (textAlpha >> 7);
-  const LICE_pixel ink = LICE_RGBA(LICE_GETR(mColour), LICE_GETG(mColour), LICE_GETB(mColour), 255);
+  const LICE_TextInk ink(mColour, (flags & LICE_DT_USEFGALPHA) != 0);
   const int bw = bm->GetWidth(), bh = bm->GetHeight(), span = bm->GetRowSpan();
   LICE_pixel* bits = bm->GetBits();
   const long long x0 = rect->left + ((long long)rect->right - rect->left - boxW) / 2;
@@ -340,7 +336,7 @@ int LICE_CachedFont::DrawTurned(LICE_IBitmap* bm, const unsigned char* begin, co
       if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
       const int coverage = cov[size_t(sy) * size_t(w) + size_t(sx)];
       if (coverage == 0) continue;
-      LICE_BlendPixel(bits + py * span + px, ink, ((coverage + (coverage >> 7)) * alphaWeight) >> 8, LICE_MODE_COPY);
+      ink.Put(bits + py * span + px, coverage);
     }
   return boxH;
 }

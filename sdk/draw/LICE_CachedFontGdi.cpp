@@ -179,9 +179,7 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int strcnt, LIC
     if ((flags & LICE_DT_VCENTER) && (flags & LICE_DT_SINGLELINE)) y += (rectH - h) / 2;
   }
 
-  const int textAlpha = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(mColour) : 255;
-  const int alphaWeight = textAlpha + (textAlpha >> 7);
-  const LICE_pixel ink = LICE_RGBA(LICE_GETR(mColour), LICE_GETG(mColour), LICE_GETB(mColour), 255);
+  const LICE_TextInk ink(mColour, (flags & LICE_DT_USEFGALPHA) != 0);
   const int bw = bm->GetWidth(), bh = bm->GetHeight(), span = bm->GetRowSpan();
   LICE_pixel* bits = bm->GetBits();
   for (int j = 0; j < sh; ++j)
@@ -196,7 +194,7 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int strcnt, LIC
       const uint32_t p = row[i];
       const int coverage = std::max({int(p & 0xff), int((p >> 8) & 0xff), int((p >> 16) & 0xff)});
       if (coverage == 0) continue;
-      LICE_BlendPixel(bits + py * span + px, ink, ((coverage + (coverage >> 7)) * alphaWeight) >> 8, LICE_MODE_COPY);
+      ink.Put(bits + py * span + px, coverage);
     }
   }
   return boxH;

@@ -222,6 +222,27 @@ protected:
 
   double Normalized(ParamID id) { return mEffects.front()->Controller()->getParamNormalized(id); }
 
+  std::vector<unsigned char> State()
+  {
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(mEffects.front()->GetState(bytes, error)) << error;
+    return bytes;
+  }
+
+  // A click on the preset field at (171, 102)-(441, 128) opens the preset
+  // menu (fourteen presets, a separator, "Save Program...", "Load
+  // Program..."): keys for the menu, then what answers the dialog it opens.
+  void ChooseFromPresetMenu(HWND editor, std::vector<WPARAM> keys, std::function<void()> then = {})
+  {
+    wintest::AnswerMenu(std::move(keys));
+    if (then)
+      then();
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
+    SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
+    wintest::Pump(50);
+  }
+
   HWND mHost = nullptr;
   std::vector<std::unique_ptr<vst3host::EffectHost>> mEffects;
   std::vector<std::unique_ptr<RecordingHandler>> mHandlers;
@@ -480,35 +501,17 @@ TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
 
 namespace
 {
-// The preset field at (171, 102)-(441, 128) opens the preset menu: fourteen
-// presets, a separator, "Save Program..." and "Load Program...".
 TEST_F(ModuleEditor, PresetMenuChoosesPresetsAndSavesProgramFiles)
 {
   OpenEffect();
   HWND editor = EditorWindow();
   ASSERT_NE(editor, nullptr);
-  vst3host::EffectHost& effect = *mEffects.front();
-  auto state = [&effect] {
-    std::vector<unsigned char> bytes;
-    std::string error;
-    EXPECT_TRUE(effect.GetState(bytes, error)) << error;
-    return bytes;
-  };
-  // The menu's keys, then what answers the dialog it opens.
-  auto openMenu = [editor](std::vector<WPARAM> keys, std::function<void()> then = {}) {
-    wintest::AnswerMenu(std::move(keys));
-    if (then)
-      then();
-    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
-    SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
-    wintest::Pump(50);
-  };
-  const std::vector<unsigned char> initial = state();
+  const std::vector<unsigned char> initial = State();
 
   // Upwards from the end: "Load Program...", "Save Program...", then the
   // separator is passed over to the last presets.
-  openMenu({VK_UP, VK_UP, VK_UP, VK_RETURN});
-  const std::vector<unsigned char> chosen = state();
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_UP, VK_RETURN});
+  const std::vector<unsigned char> chosen = State();
   EXPECT_NE(chosen, initial) << "a preset was loaded";
 
   char temp[MAX_PATH];
@@ -516,10 +519,10 @@ TEST_F(ModuleEditor, PresetMenuChoosesPresetsAndSavesProgramFiles)
   const std::string program = std::string(temp) + "halvane-window-program.fxp";
   DeleteFileA(program.c_str());
   // Save, cancelled: no file.
-  openMenu({VK_UP, VK_UP, VK_RETURN}, [] { wintest::AnswerDialog(IDCANCEL); });
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_RETURN}, [] { wintest::AnswerDialog(IDCANCEL); });
   EXPECT_EQ(GetFileAttributesA(program.c_str()), INVALID_FILE_ATTRIBUTES);
   // Save, with a name typed without its extension.
-  openMenu({VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program.substr(0, program.size() - 4)); });
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program.substr(0, program.size() - 4)); });
   FILE* f = std::fopen(program.c_str(), "rb");
   ASSERT_NE(f, nullptr) << program;
   char magic[4] = {};
@@ -537,31 +540,16 @@ TEST_F(ModuleEditor, DISABLED_ProgramFileLoadedThroughTheMenuRestoresTheSavedPro
   OpenEffect();
   HWND editor = EditorWindow();
   ASSERT_NE(editor, nullptr);
-  vst3host::EffectHost& effect = *mEffects.front();
-  auto state = [&effect] {
-    std::vector<unsigned char> bytes;
-    std::string error;
-    EXPECT_TRUE(effect.GetState(bytes, error)) << error;
-    return bytes;
-  };
-  auto openMenu = [editor](std::vector<WPARAM> keys, std::function<void()> then = {}) {
-    wintest::AnswerMenu(std::move(keys));
-    if (then)
-      then();
-    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
-    SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
-    wintest::Pump(50);
-  };
   char temp[MAX_PATH];
   GetTempPathA(sizeof temp, temp);
   const std::string program = std::string(temp) + "halvane-window-program.fxp";
-  openMenu({VK_UP, VK_UP, VK_UP, VK_RETURN});
-  const std::vector<unsigned char> chosen = state();
-  openMenu({VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
-  openMenu({VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN});
-  ASSERT_NE(state(), chosen);
-  openMenu({VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
-  EXPECT_EQ(state(), chosen);
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_UP, VK_RETURN});
+  const std::vector<unsigned char> chosen = State();
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN});
+  ASSERT_NE(State(), chosen);
+  ChooseFromPresetMenu(editor, {VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
+  EXPECT_EQ(State(), chosen);
   DeleteFileA(program.c_str());
 }
 } // namespace
