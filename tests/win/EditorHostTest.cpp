@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "sdk/draw/LICE_Bitmap.h"
@@ -432,12 +433,29 @@ TEST_F(ModuleEditor, AnotherWindowTypeIsAnsweredWithoutAWindow)
   EXPECT_EQ(EditorWindow(), nullptr);
 }
 
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM count)
+{
+  ++*reinterpret_cast<int*>(count);
+  EnumChildWindows(hwnd, CountWindow, count);
+  return TRUE;
+}
+
+// The process's windows, children included.
+int WindowCount()
+{
+  int count = 0;
+  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 TEST_F(ModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsOrObjects)
 {
   IPlugView* view = OpenEffect(false);
+  // Windows counts GDI and user objects; Wine answers 0 for both, so the
+  // windows are counted as well.
   auto counts = [] {
-    return std::make_pair(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-                          GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+    return std::make_tuple(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), WindowCount());
   };
   // One cycle first, so that what is made once per process (fonts, images)
   // is there before counting.

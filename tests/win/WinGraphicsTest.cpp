@@ -1,6 +1,7 @@
 // IGraphicsWin in a real window of this process, driven by window messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -529,5 +530,31 @@ TEST_F(WinEditor, OutlineOverlayDrawsEveryControlsEdgesAndThePointer)
     for (int x = 150; x < 300; ++x)
       ink += mEditor->ReadPixel(x, y).mGreen > 128 && mEditor->ReadPixel(x, y).mRed < 100;
   EXPECT_GT(ink, 30) << "the pointer position is written in the corner";
+}
+} // namespace
+
+namespace
+{
+TEST_F(WinEditor, ResizeGrowsOnlyTheEditorWindowInAVst3Host)
+{
+  Open();
+  RECT hostBefore, editorRect;
+  GetWindowRect(mHost, &hostBefore);
+  auto resizes = [this] {
+    return std::count_if(mPlug->mCalls.begin(), mPlug->mCalls.end(),
+                         [](const std::string& c) { return c.rfind("resize", 0) == 0; });
+  };
+  mEditor->ResizeEditor(300, 200);
+  EXPECT_EQ(resizes(), 0) << "the same size does nothing";
+  mEditor->ResizeEditor(400, 250);
+  EXPECT_EQ(resizes(), 1);
+  mControl = nullptr; // the resize deleted the controls
+  GetWindowRect(mWindow, &editorRect);
+  EXPECT_EQ(editorRect.right - editorRect.left, 400);
+  EXPECT_EQ(editorRect.bottom - editorRect.top, 250);
+  RECT hostAfter;
+  GetWindowRect(mHost, &hostAfter);
+  EXPECT_EQ(hostAfter.right - hostAfter.left, hostBefore.right - hostBefore.left);
+  EXPECT_EQ(mEditor->Width(), 400);
 }
 } // namespace
