@@ -278,6 +278,10 @@ bool IGraphics::RedrawRegion(IRECT* region)
     RedrawStrict(*region);
   else
     RedrawDirtyOnly();
+#ifdef _WIN32
+  if (mOutlineControls)
+    DrawControlOutlines();
+#endif
   // Dirty areas may reach past the editor's edge; the screen copy never
   // reads outside the canvas.
   IRECT onCanvas = region->Intersect(IRECT(0, 0, mEditorWidth, mEditorHeight));

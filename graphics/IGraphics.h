@@ -227,6 +227,9 @@ private:
   void RenderControl(IControl* control);
   void RedrawStrict(const IRECT& region);
   void RedrawDirtyOnly();
+  // Windows builds, with mOutlineControls: every control's outline and the
+  // pointer position over the drawn canvas (IGraphicsOutline.cpp).
+  void DrawControlOutlines();
 
   std::atomic<unsigned> mListGeneration{0};
   // The control whose Render runs: its text stays inside its own area.

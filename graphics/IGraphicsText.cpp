@@ -6,6 +6,13 @@
 #include "sdk/draw/LICE_Bitmap.h"
 #include "sdk/draw/LICE_CachedFont.h"
 
+#ifdef _WIN32
+// The Windows builds make GDI fonts, whose glyphs our cached font draws
+// onto the canvas; elsewhere the cached font draws outline faces itself.
+#include <windows.h>
+#undef DrawText
+#endif
+
 namespace
 {
 unsigned JustifyFlags(int justify)
@@ -34,6 +41,20 @@ int FontQuality(int renderQuality)
 
 LICE_IFont* IGraphics::CreatePlatformFont(const LICE_FontDesc& desc)
 {
+#ifdef _WIN32
+  HFONT native = CreateFontA(desc.height, desc.width, desc.escapement, desc.orientation, desc.weight, desc.italic,
+                             desc.underline, desc.strikeOut, DWORD(desc.charSet), DWORD(desc.outPrecision),
+                             DWORD(desc.clipPrecision), DWORD(desc.quality), DWORD(desc.pitchAndFamily), desc.face);
+  if (!native)
+    return nullptr;
+  auto* font = new LICE_CachedFont();
+  if (!font->SetFromHFont(native, LICE_FONT_FLAG_OWNS_HFONT | LICE_FONT_FLAG_FORCE_NATIVE))
+  {
+    delete font;
+    return nullptr;
+  }
+  return font;
+#else
   auto* font = new LICE_CachedFont();
   if (!font->SetFromDesc(desc))
   {
@@ -41,6 +62,7 @@ LICE_IFont* IGraphics::CreatePlatformFont(const LICE_FontDesc& desc)
     return nullptr;
   }
   return font;
+#endif
 }
 
 LICE_IFont* IGraphics::FindOrCreateFont(IText* text)

@@ -14,6 +14,11 @@
 #include <stdlib.h>
 #endif
 
+#if defined(HALVANE_WINDOW_EDITOR) && defined(_WIN32)
+#include "win/IGraphicsWin.h"
+#include "win/VST3ModuleEntry.h"
+#endif
+
 namespace
 {
 struct KnobPlace
@@ -87,8 +92,14 @@ std::string TarvikHalvane::EditorImageFolder()
 
 IGraphics* TarvikHalvane::MakePlatformEditor()
 {
-  // Until the window back ends exist every build draws offscreen, which is
-  // what the tools and tests use; a host is refused the view.
+#if defined(HALVANE_WINDOW_EDITOR) && defined(_WIN32)
+  // The Windows modules: the editor opens in the host's window, its images
+  // are the module's resources.
+  auto* win = new IGraphicsWin(this, kEditorWidth, kEditorHeight, 0);
+  win->SetModuleHandle(gPluginInstance);
+  return win;
+#endif
+  // The Linux module, the tools and the tests draw offscreen.
   auto g = std::make_unique<IGraphicsHeadless>(this, kEditorWidth, kEditorHeight, 0);
   g->SetResourceFolder(EditorImageFolder());
   return g.release();

@@ -43,6 +43,10 @@ IFxVST3View::IFxVST3View(IFxVST3* plug) : CPluginView(nullptr), mPlug(plug)
 
 IFxVST3View::~IFxVST3View()
 {
+  // A host that lets go of an attached view without removing it first still
+  // gets the editor window closed while its parent exists.
+  if (isAttached())
+    removed();
   if (mPlug)
   {
     mPlug->RemoveView(this);
@@ -72,7 +76,19 @@ tresult VST3_CALL IFxVST3View::attached(void* parent, FIDString type)
 {
   // main thread
   IGraphics* g = ShowableEditor();
-  if (!g || !IsAcceptedType(type))
+  if (!g)
+    return kResultFalse;
+#if defined(_WIN32)
+  // Windows opens in an HWND only; a host attaching with another type is
+  // answered, and the core told, without a window.
+  const bool opens = type && std::strcmp(type, kPlatformTypeHWND) == 0;
+  mSystemWindow = parent;
+  if (opens)
+    g->OpenPlugWindow(parent);
+  mPlug->EditorOpened();
+  return kResultOk;
+#endif
+  if (!IsAcceptedType(type))
     return kResultFalse;
   mSystemWindow = parent;
   if (OpensPlugWindow(type))

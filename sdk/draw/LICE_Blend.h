@@ -74,3 +74,22 @@ inline void LICE_BlendPixel(LICE_pixel* dest, LICE_pixel src, int opacityWeight,
   *dest = LICE_RGBA(Channel(LICE_GETR(d), LICE_GETR(src), w, op), Channel(LICE_GETG(d), LICE_GETG(src), w, op),
                     Channel(LICE_GETB(d), LICE_GETB(src), w, op), a);
 }
+
+// Text ink: the text colour made opaque, laid on by glyph coverage (0-255)
+// times the colour's own alpha when useAlpha is set.
+struct LICE_TextInk
+{
+  LICE_TextInk(LICE_pixel colour, bool useAlpha)
+    : mInk(LICE_RGBA(LICE_GETR(colour), LICE_GETG(colour), LICE_GETB(colour), 255))
+  {
+    const int alpha = useAlpha ? LICE_GETA(colour) : 255;
+    mAlphaWeight = alpha + (alpha >> 7);
+  }
+  void Put(LICE_pixel* dest, int coverage) const
+  {
+    LICE_BlendPixel(dest, mInk, ((coverage + (coverage >> 7)) * mAlphaWeight) >> 8, LICE_MODE_COPY);
+  }
+
+  LICE_pixel mInk;
+  int mAlphaWeight;
+};

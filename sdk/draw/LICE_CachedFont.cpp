@@ -93,6 +93,7 @@ struct LICE_CachedFont::Impl
   bool mUnderline = false;
   int mUnderlineOffset = 1;
   int mUnderlineThickness = 1;
+  double mAngle = 0.0; // radians, counter-clockwise on screen; from the escapement
   std::unordered_map<char32_t, Glyph> mGlyphs;
 
   ~Impl()
@@ -221,6 +222,7 @@ bool LICE_CachedFont::SetFromDesc(const LICE_FontDesc& desc)
   impl->mSynthBold = bold && !(f->style_flags & FT_STYLE_FLAG_BOLD);
   impl->mSynthItalic = desc.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
   impl->mUnderline = desc.underline;
+  impl->mAngle = desc.escapement / 10.0 * 3.14159265358979323846 / 180.0;
   const double scale = ppem / f->units_per_EM;
   impl->mUnderlineOffset = std::max(1, int(std::lround(-f->underline_position * scale)));
   impl->mUnderlineThickness = std::max(1, int(std::lround(f->underline_thickness * scale)));
@@ -241,6 +243,9 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int strcnt, LIC
   Impl& f = *mImpl;
   const Impl::Layout layout = length ? f.Measure(begin, end) : Impl::Layout{};
   const int h = length ? f.mCellHeight : 0;
+  const double ca = std::cos(f.mAngle), sa = std::sin(f.mAngle);
+  if (length && (std::fabs(sa) > 1e-9 || ca < 0))
+    return DrawTurned(bm, begin, end, layout.width, layout.penStart, rect, flags, ca, sa);
   if (flags & LICE_DT_CALCRECT)
   {
     rect->right = rect->left + layout.width;
@@ -257,14 +262,12 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int strcnt, LIC
     x = (long long)rect->right - layout.width;
   if ((flags & LICE_DT_VCENTER) && (flags & LICE_DT_SINGLELINE)) y += (boxH - h) / 2;
 
-  const int textAlpha = (flags & LICE_DT_USEFGALPHA) ? LICE_GETA(mColour) : 255;
-  const int alphaWeight = textAlpha + (textAlpha >> 7);
-  const LICE_pixel ink = LICE_RGBA(LICE_GETR(mColour), LICE_GETG(mColour), LICE_GETB(mColour), 255);
+  const LICE_TextInk ink(mColour, (flags & LICE_DT_USEFGALPHA) != 0);
   const int bw = bm->GetWidth(), bh = bm->GetHeight(), span = bm->GetRowSpan();
   LICE_pixel* bits = bm->GetBits();
   auto put = [&](long long px, long long py, int coverage) {
     if (px < 0 || py < 0 || px >= bw || py >= bh || coverage == 0) return;
-    LICE_BlendPixel(bits + py * span + px, ink, ((coverage + (coverage >> 7)) * alphaWeight) >> 8, LICE_MODE_COPY);
+    ink.Put(bits + py * span + px, coverage);
   };
 
   const long long baseline = y + f.mAscent;
@@ -284,4 +287,56 @@ int LICE_CachedFont::DrawText(LICE_IBitmap* bm, const char* str, int strcnt, LIC
       for (long long i = x; i < x + layout.width; ++i) put(i, top + j, 255);
   }
   return h;
+}
+
+// Turned text: the level line is drawn into a coverage buffer, which is
+// sampled turned about its centre onto the bitmap, centred on rect.
+int LICE_CachedFont::DrawTurned(LICE_IBitmap* bm, const unsigned char* begin, const unsigned char* end, int w,
+                                int penStart, LICE_Rect* rect, unsigned flags, double ca, double sa)
+{
+  Impl& f = *mImpl;
+  const int h = f.mCellHeight;
+  const int boxW = int(std::ceil(std::fabs(w * ca) + std::fabs(h * sa)));
+  const int boxH = int(std::ceil(std::fabs(w * sa) + std::fabs(h * ca)));
+  if (flags & LICE_DT_CALCRECT)
+  {
+    rect->right = rect->left + boxW;
+    rect->bottom = rect->top + boxH;
+    return boxH;
+  }
+  if (!bm || !bm->GetBits() || w <= 0 || h <= 0) return boxH;
+  std::vector<unsigned char> cov(size_t(w) * size_t(h), 0);
+  long long pen = penStart;
+  for (const unsigned char* p = begin; p < end;)
+  {
+    const Glyph& g = f.GlyphFor(NextCodePoint(p, end));
+    for (int j = 0; j < g.height; ++j)
+      for (int i = 0; i < g.width; ++i)
+      {
+        const long long cx = pen + g.left + i, cy = f.mAscent - g.top + j;
+        if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue;
+        unsigned char& c = cov[size_t(cy) * size_t(w) + size_t(cx)];
+        c = std::max(c, g.coverage[size_t(j) * g.width + i]);
+      }
+    pen += g.advance;
+  }
+  const LICE_TextInk ink(mColour, (flags & LICE_DT_USEFGALPHA) != 0);
+  const int bw = bm->GetWidth(), bh = bm->GetHeight(), span = bm->GetRowSpan();
+  LICE_pixel* bits = bm->GetBits();
+  const long long x0 = rect->left + ((long long)rect->right - rect->left - boxW) / 2;
+  const long long y0 = rect->top + ((long long)rect->bottom - rect->top - boxH) / 2;
+  for (int v = 0; v < boxH; ++v)
+    for (int u = 0; u < boxW; ++u)
+    {
+      const long long px = x0 + u, py = y0 + v;
+      if (px < 0 || py < 0 || px >= bw || py >= bh) continue;
+      // Back from the screen to the level line: turn by minus the angle.
+      const double X = u + 0.5 - boxW / 2.0, Y = v + 0.5 - boxH / 2.0;
+      const double sx = X * ca - Y * sa + w / 2.0, sy = X * sa + Y * ca + h / 2.0;
+      if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+      const int coverage = cov[size_t(sy) * size_t(w) + size_t(sx)];
+      if (coverage == 0) continue;
+      ink.Put(bits + py * span + px, coverage);
+    }
+  return boxH;
 }

@@ -3,7 +3,7 @@
 #include "sdk/draw/LICE_Shapes.h"
 #include "tests/graphics/StockControlSupport.h"
 
-// The bottom-row knob's value text in a real outline font (FreeType).
+// The bottom-row knob's value text in a real font (FreeType, or GDI on Windows).
 
 TEST(KnobTextDrawTest, ValueTextInkLiesInTheFittedRowsUnderTheKnob)
 {

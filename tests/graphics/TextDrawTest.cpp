@@ -2,8 +2,7 @@
 #include "sdk/draw/LICE_Blit.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
-// Real outline fonts (FreeType); the Windows builds bring native ones with
-// their back end.
+// Real fonts: outline faces through FreeType, GDI fonts on Windows.
 
 TEST(TextDrawTest, InkStaysInsideTheMeasuredBox)
 {
@@ -63,4 +62,42 @@ TEST(TextDrawTest, TextIsClippedToTheRegionBeingRedrawn)
         }
     EXPECT_EQ(ink > 0, c.inks);
   }
+}
+
+TEST(TextDrawTest, TurnedTextRunsAlongItsAngle)
+{
+  IFontCache::Release();
+  GraphicsPlug plug;
+  IGraphicsHeadless g(&plug, 120, 120);
+  g.AllocateSurfaces();
+  struct Case
+  {
+    int mAngle;
+    bool mUpright; // the ink is taller than wide
+  };
+  for (const Case& c : {Case{0, false}, Case{90, true}, Case{-90, true}, Case{180, false}})
+  {
+    LICE_Clear(g.Canvas(), LICE_RGBA(255, 255, 255, 255));
+    IText t(14, kColourBlack, "Arial", kFontRegular, kJustifyCentre, c.mAngle);
+    IRECT box(0, 0, 120, 120);
+    ASSERT_TRUE(g.MeasureTextBox(&t, "Room 42", &box));
+    EXPECT_EQ(box.H() > box.W(), c.mUpright) << c.mAngle;
+    IRECT rect(0, 0, 120, 120);
+    g.mClipRect = rect;
+    ASSERT_TRUE(g.RenderText(&t, "Room 42", &rect));
+    int left = 120, right = -1, top = 120, bottom = -1;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x)
+        if (g.ReadPixel(x, y).mRed < 128)
+        {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << c.mAngle;
+    EXPECT_EQ(bottom - top > right - left, c.mUpright) << c.mAngle;
+    EXPECT_LE(std::abs((left + right) / 2 - 60), 8) << "turned about the centre, angle " << c.mAngle;
+  }
+  IFontCache::Release();
 }

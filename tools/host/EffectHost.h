@@ -78,6 +78,8 @@ public:
   void Stop();
 
   vst3::uint32 TailSamples() const;
+  // The edit controller, for hosts that open its editor or watch its edits.
+  vst3::IEditController* Controller() const { return mController; }
   int Channels() const { return mChannels; }
 
 private:

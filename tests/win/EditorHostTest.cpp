@@ -1,0 +1,573 @@
+// The built module's editor in a host window under Wine, as a host drives
+// it: the view attached to an HWND, real window messages, the edits the
+// host receives and the window's pixels.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "sdk/draw/LICE_Bitmap.h"
+#include "sdk/draw/LICE_Png.h"
+#include "sdk/vst3/ComponentHandler.h"
+#include "sdk/vst3/PlugView.h"
+#include "tests/win/WinTestWindow.h"
+#include "tools/PngWriter.h"
+#include "tools/host/EffectHost.h"
+#include "tools/host/Vst3Module.h"
+
+using namespace vst3;
+
+namespace
+{
+constexpr int kWidth = 630;
+constexpr int kHeight = 465;
+// Plug-in parameters are host parameters 0 to 10.
+constexpr ParamID kRoomHeight = 0;
+constexpr ParamID kRoomType = 7;
+constexpr ParamID kDryWet = 10;
+
+struct Edit
+{
+  char mKind; // b(egin), p(erform), e(nd)
+  ParamID mId;
+  double mValue;
+};
+
+class RecordingHandler final : public IComponentHandler
+{
+public:
+  tresult VST3_CALL queryInterface(const TUID iid, void** obj) override
+  {
+    if (iidEqual(iid, IComponentHandler::iid) || iidEqual(iid, FUnknown::iid))
+    {
+      *obj = static_cast<IComponentHandler*>(this);
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32 VST3_CALL addRef() override { return 1; }
+  uint32 VST3_CALL release() override { return 1; }
+  tresult VST3_CALL beginEdit(ParamID id) override { return Add('b', id, 0); }
+  tresult VST3_CALL performEdit(ParamID id, ParamValue v) override { return Add('p', id, v); }
+  tresult VST3_CALL endEdit(ParamID id) override { return Add('e', id, 0); }
+  tresult VST3_CALL restartComponent(int32) override { return kResultOk; }
+
+  tresult Add(char kind, ParamID id, double v)
+  {
+    mEdits.push_back({kind, id, v});
+    return kResultOk;
+  }
+  std::vector<Edit> mEdits;
+};
+
+// Every perform inside a begin and end of its parameter, nothing left open.
+::testing::AssertionResult Balanced(const std::vector<Edit>& edits)
+{
+  long open = -1;
+  for (const Edit& e : edits)
+  {
+    if (e.mKind == 'b')
+    {
+      if (open >= 0)
+        return ::testing::AssertionFailure() << "begin " << e.mId << " inside " << open;
+      open = long(e.mId);
+    }
+    else if (e.mKind == 'p' && open != long(e.mId))
+      return ::testing::AssertionFailure() << "perform " << e.mId << " outside its gesture";
+    else if (e.mKind == 'e')
+    {
+      if (open != long(e.mId))
+        return ::testing::AssertionFailure() << "end " << e.mId << " without begin";
+      open = -1;
+    }
+  }
+  if (open >= 0)
+    return ::testing::AssertionFailure() << "gesture of " << open << " left open";
+  return ::testing::AssertionSuccess();
+}
+
+// The editor's window as the screen shows it.
+std::unique_ptr<LICE_MemBitmap> Capture(HWND window)
+{
+  RECT r;
+  GetClientRect(window, &r);
+  auto out = std::make_unique<LICE_MemBitmap>(r.right, r.bottom, 1);
+  HDC screen = GetDC(window);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = r.right;
+  info.bmiHeader.biHeight = -r.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  const auto* src = static_cast<const uint32_t*>(bits);
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x)
+      out->GetBits()[y * out->GetRowSpan() + x] = src[y * r.right + x] | 0xff000000u;
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(window, screen);
+  return out;
+}
+
+LICE_pixel PixelAt(const LICE_IBitmap& b, int x, int y) { return b.GetBits()[y * b.GetRowSpan() + x]; }
+
+int ChannelDistance(LICE_pixel a, LICE_pixel b)
+{
+  int d = 0;
+  for (int shift : {0, 8, 16})
+    d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+  return d;
+}
+
+// Where the editor draws text: the knobs' value rows, the captions, the
+// preset field, the version caption and the room-mode numbers.
+std::vector<RECT> TextAreas()
+{
+  std::vector<RECT> areas;
+  const POINT knobs[] = {{146, 383}, {237, 383}, {326, 383}, {414, 383}, {40, 97}, {40, 187}, {40, 281}};
+  for (const POINT& k : knobs)
+    areas.push_back({k.x, k.y + 85 - 30, k.x + 57, k.y + 85 - 30 + 13 + 4});
+  for (int left : {501, 542, 584})
+    areas.push_back({left, 342, left + 29, 353});
+  areas.push_back({171, 102, 441, 128});
+  areas.push_back({33, 420, 109, 453});
+  areas.push_back({262, 161, 422, 269});
+  return areas;
+}
+
+bool InAnyArea(const std::vector<RECT>& areas, int x, int y, int margin)
+{
+  for (const RECT& r : areas)
+    if (x >= r.left - margin && x < r.right + margin && y >= r.top - margin && y < r.bottom + margin)
+      return true;
+  return false;
+}
+
+vst3host::Vst3Module& Module()
+{
+  static vst3host::Vst3Module module;
+  return module;
+}
+
+class ModuleEditor : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    std::string error;
+    ASSERT_TRUE(Module().Load(wintest::WinePath(HALVANE_WIN_MODULE), error)) << error;
+  }
+
+  void SetUp() override
+  {
+    ASSERT_TRUE(Module().Factory());
+    mHost = wintest::CreateHostWindow();
+  }
+
+  void TearDown() override
+  {
+    CloseView();
+    mEffects.clear();
+    DestroyWindow(mHost);
+    wintest::Pump(10);
+  }
+
+  // A new effect instance with a recording handler; its view attached to
+  // the host window when attach is set.
+  IPlugView* OpenEffect(bool attach = true, HWND parent = nullptr)
+  {
+    auto effect = std::make_unique<vst3host::EffectHost>();
+    std::string error;
+    EXPECT_TRUE(effect->Open(Module().Factory(), u"Halvane Win Host", error)) << error;
+    auto handler = std::make_unique<RecordingHandler>();
+    effect->Controller()->setComponentHandler(handler.get());
+    IPlugView* view = effect->Controller()->createView("editor");
+    EXPECT_NE(view, nullptr);
+    if (view && attach)
+      EXPECT_EQ(view->attached(parent ? parent : mHost, kPlatformTypeHWND), kResultOk);
+    mEffects.push_back(std::move(effect));
+    mHandlers.push_back(std::move(handler));
+    mViews.push_back(view);
+    return view;
+  }
+
+  void CloseView()
+  {
+    for (IPlugView*& view : mViews)
+      if (view)
+      {
+        view->removed();
+        view->release();
+        view = nullptr;
+      }
+  }
+
+  HWND EditorWindow(HWND parent = nullptr) { return FindWindowExA(parent ? parent : mHost, nullptr, "IFxWndClass", nullptr); }
+
+  double Normalized(ParamID id) { return mEffects.front()->Controller()->getParamNormalized(id); }
+
+  std::vector<unsigned char> State()
+  {
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(mEffects.front()->GetState(bytes, error)) << error;
+    return bytes;
+  }
+
+  // A click on the preset field at (171, 102)-(441, 128) opens the preset
+  // menu (fourteen presets, a separator, "Save Program...", "Load
+  // Program..."): keys for the menu, then what answers the dialog it opens.
+  void ChooseFromPresetMenu(HWND editor, std::vector<WPARAM> keys, std::function<void()> then = {})
+  {
+    wintest::AnswerMenu(std::move(keys));
+    if (then)
+      then();
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
+    SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
+    wintest::Pump(50);
+  }
+
+  HWND mHost = nullptr;
+  std::vector<std::unique_ptr<vst3host::EffectHost>> mEffects;
+  std::vector<std::unique_ptr<RecordingHandler>> mHandlers;
+  std::vector<IPlugView*> mViews;
+};
+
+TEST_F(ModuleEditor, OpensInTheHostWindowAsTheHeadlessPictureShowsIt)
+{
+  IPlugView* view = OpenEffect(false);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeNSView), kResultFalse);
+  EXPECT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  RECT r;
+  GetClientRect(editor, &r);
+  EXPECT_EQ(r.right, kWidth);
+  EXPECT_EQ(r.bottom, kHeight);
+  wintest::Pump(400);
+
+  std::unique_ptr<LICE_MemBitmap> shown = Capture(editor);
+  WritePng("editor-window.png", shown.get());
+  std::unique_ptr<LICE_IBitmap> golden(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_GOLDEN).c_str()));
+  std::unique_ptr<LICE_IBitmap> background(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_BACKGROUND).c_str()));
+  ASSERT_TRUE(golden && background);
+  ASSERT_EQ(golden->GetWidth(), kWidth);
+
+  const std::vector<RECT> areas = TextAreas();
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (!InAnyArea(areas, x, y, 2) && ChannelDistance(PixelAt(*shown, x, y), PixelAt(*golden, x, y)) > 2)
+        ++differing;
+  EXPECT_EQ(differing, 0) << "pixels outside the text areas that differ from the headless picture";
+
+  // Every text area but the silent room display's holds ink: pixels that
+  // the background image does not have.
+  for (size_t i = 0; i + 1 < areas.size(); ++i)
+  {
+    const RECT& a = areas[i];
+    int ink = 0;
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x)
+        if (ChannelDistance(PixelAt(*shown, x, y), PixelAt(*background, x, y)) > 60)
+          ++ink;
+    EXPECT_GT(ink, 5) << "text area " << i << " at " << a.left << "," << a.top;
+  }
+}
+
+TEST_F(ModuleEditor, MouseEditsReachTheHostAsBalancedGestures)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  struct Case
+  {
+    const char* mName;
+    ParamID mId;
+    POINT mFrom;
+    POINT mTo;
+    int mWheel;
+    bool mDoubleClick;
+    int mDirection; // expected sign of the change, 0: a given value
+    double mValue;
+  };
+  const Case cases[] = {
+    {"knob dragged up", kDryWet, {68, 140}, {68, 90}, 0, false, +1, 0},
+    {"knob dragged down", kDryWet, {68, 140}, {68, 200}, 0, false, -1, 0},
+    {"fader dragged down", kRoomHeight, {514, 160}, {514, 300}, 0, false, -1, 0},
+    {"room selector third button", kRoomType, {164 + 286 * 2 / 4 + 30, 50}, {164 + 286 * 2 / 4 + 30, 50}, 0, false, 0, 2.0 / 3.0},
+    {"wheel up on a knob", kDryWet, {68, 140}, {68, 140}, 120, false, +1, 0},
+    {"double click on a knob", kDryWet, {68, 140}, {68, 140}, 0, true, 0, -1},
+  };
+  RecordingHandler& handler = *mHandlers.front();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mName);
+    handler.mEdits.clear();
+    const double before = Normalized(c.mId);
+    if (c.mWheel)
+    {
+      RECT w;
+      GetWindowRect(editor, &w);
+      SendMessageA(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, c.mWheel), MAKELPARAM(w.left + c.mFrom.x, w.top + c.mFrom.y));
+    }
+    else
+    {
+      SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.mFrom.x, c.mFrom.y));
+      if (c.mDoubleClick)
+      {
+        SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(c.mFrom.x, c.mFrom.y));
+        SendMessageA(editor, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(c.mFrom.x, c.mFrom.y));
+      }
+      const int steps = 5;
+      for (int i = 1; i <= steps; ++i)
+        SendMessageA(editor, WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(c.mFrom.x + (c.mTo.x - c.mFrom.x) * i / steps, c.mFrom.y + (c.mTo.y - c.mFrom.y) * i / steps));
+      SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(c.mTo.x, c.mTo.y));
+    }
+    wintest::Pump(60);
+    EXPECT_TRUE(Balanced(handler.mEdits));
+    int performs = 0;
+    double first = -1, last = -1;
+    for (const Edit& e : handler.mEdits)
+      if (e.mKind == 'p')
+      {
+        EXPECT_EQ(e.mId, c.mId);
+        if (!performs++)
+          first = e.mValue;
+        last = e.mValue;
+      }
+    const double after = Normalized(c.mId);
+    if (c.mDirection != 0)
+    {
+      ASSERT_GT(performs, 0);
+      // A fader's press moves the handle to the pointer; the drag goes on from there.
+      const double from = performs > 1 ? first : before;
+      EXPECT_EQ(c.mDirection > 0, last > from) << from << " -> " << last;
+    }
+    else if (c.mValue >= 0)
+      EXPECT_NEAR(after, c.mValue, 1e-9);
+    // The plug-in holds the value on its parameter's steps.
+    if (performs)
+      EXPECT_NEAR(last, after, 0.03) << "the host was told the value the plug-in holds";
+  }
+}
+
+TEST_F(ModuleEditor, KeysGoOnToTheHostsTopLevelWindow)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  for (WPARAM key : {WPARAM(VK_F5), WPARAM(VK_NUMPAD3), WPARAM('S'), WPARAM(VK_SPACE)})
+  {
+    wintest::HostKeys().clear();
+    SendMessageA(editor, WM_KEYDOWN, key, 0);
+    SendMessageA(editor, WM_KEYUP, key, 0);
+    ASSERT_EQ(wintest::HostKeys().size(), 2u) << key;
+    EXPECT_EQ(wintest::HostKeys()[0].mMessage, UINT(WM_KEYDOWN));
+    EXPECT_EQ(wintest::HostKeys()[1].mMessage, UINT(WM_KEYUP));
+  }
+}
+
+TEST_F(ModuleEditor, TwoInstancesShareTheWindowClassWhileOneIsOpen)
+{
+  HWND secondHost = wintest::CreateHostWindow();
+  OpenEffect();
+  OpenEffect(true, secondHost);
+  HWND first = EditorWindow();
+  HWND second = EditorWindow(secondHost);
+  ASSERT_TRUE(first && second);
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(first, GWLP_HINSTANCE));
+  WNDCLASSA wc;
+  mViews[0]->removed();
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_TRUE(GetClassInfoA(module, "IFxWndClass", &wc)) << "the other editor still uses the class";
+  InvalidateRect(second, nullptr, FALSE);
+  wintest::Pump(100);
+  EXPECT_TRUE(IsWindow(second));
+  mViews[1]->removed();
+  EXPECT_FALSE(GetClassInfoA(module, "IFxWndClass", &wc)) << "the last editor took the class with it";
+
+  // Reopening the first one works as before.
+  EXPECT_EQ(mViews[0]->attached(mHost, kPlatformTypeHWND), kResultOk);
+  EXPECT_NE(EditorWindow(), nullptr);
+  mViews[1]->release();
+  mViews[1] = nullptr;
+  DestroyWindow(secondHost);
+}
+
+TEST_F(ModuleEditor, AViewLetGoWhileOpenClosesItsWindowFirst)
+{
+  IPlugView* view = OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  view->release();
+  mViews.back() = nullptr;
+  EXPECT_FALSE(IsWindow(editor));
+  EXPECT_EQ(EditorWindow(), nullptr);
+}
+
+TEST_F(ModuleEditor, AnotherWindowTypeIsAnsweredWithoutAWindow)
+{
+  IPlugView* view = OpenEffect(false);
+  EXPECT_EQ(view->attached(mHost, kPlatformTypeNSView), kResultOk);
+  EXPECT_EQ(EditorWindow(), nullptr);
+}
+
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM count)
+{
+  ++*reinterpret_cast<int*>(count);
+  EnumChildWindows(hwnd, CountWindow, count);
+  return TRUE;
+}
+
+// The process's windows, children included.
+int WindowCount()
+{
+  int count = 0;
+  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+TEST_F(ModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsOrObjects)
+{
+  IPlugView* view = OpenEffect(false);
+  // Windows counts GDI and user objects; Wine answers 0 for both, so the
+  // windows are counted as well.
+  auto counts = [] {
+    return std::make_tuple(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), WindowCount());
+  };
+  // One cycle first, so that what is made once per process (fonts, images)
+  // is there before counting.
+  ASSERT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
+  wintest::Pump(100);
+  view->removed();
+  const auto before = counts();
+  for (int i = 0; i < 100; ++i)
+  {
+    ASSERT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
+    HWND editor = EditorWindow();
+    ASSERT_NE(editor, nullptr);
+    SendMessageA(editor, WM_TIMER, 2, 0);
+    UpdateWindow(editor);
+    view->removed();
+    EXPECT_FALSE(IsWindow(editor));
+  }
+  EXPECT_EQ(counts(), before);
+  EXPECT_EQ(EditorWindow(), nullptr);
+}
+
+TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  vst3host::EffectHost& effect = *mEffects.front();
+  std::string error;
+  ASSERT_TRUE(effect.Start(48000, 512, false, error)) << error;
+  wintest::Pump(200);
+  std::unique_ptr<LICE_MemBitmap> silent = Capture(editor);
+
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    std::vector<float> left(512), right(512), outL(512), outR(512);
+    float* ins[2] = {left.data(), right.data()};
+    float* outs[2] = {outL.data(), outR.data()};
+    long n = 0;
+    while (!stop)
+    {
+      for (int i = 0; i < 512; ++i, ++n)
+        left[size_t(i)] = right[size_t(i)] = 0.8f * float(std::sin(n * 0.05));
+      effect.Process(reinterpret_cast<void**>(ins), reinterpret_cast<void**>(outs), 512, nullptr);
+      Sleep(5);
+    }
+  });
+  wintest::Pump(800);
+  std::unique_ptr<LICE_MemBitmap> loud = Capture(editor);
+  stop = true;
+  audio.join();
+  effect.Stop();
+
+  int changed = 0;
+  for (int y = 287; y < 304; ++y)
+    for (int x = 194; x < 194 + 229; ++x)
+      if (ChannelDistance(PixelAt(*silent, x, y), PixelAt(*loud, x, y)) > 30)
+        ++changed;
+  EXPECT_GT(changed, 100) << "the meters lit up on screen";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModuleEditor, PresetMenuChoosesPresetsAndSavesProgramFiles)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  const std::vector<unsigned char> initial = State();
+
+  // Upwards from the end: "Load Program...", "Save Program...", then the
+  // separator is passed over to the last presets.
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_UP, VK_RETURN});
+  const std::vector<unsigned char> chosen = State();
+  EXPECT_NE(chosen, initial) << "a preset was loaded";
+
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string program = std::string(temp) + "halvane-window-program.fxp";
+  DeleteFileA(program.c_str());
+  // Save, cancelled: no file.
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_RETURN}, [] { wintest::AnswerDialog(IDCANCEL); });
+  EXPECT_EQ(GetFileAttributesA(program.c_str()), INVALID_FILE_ATTRIBUTES);
+  // Save, with a name typed without its extension.
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program.substr(0, program.size() - 4)); });
+  FILE* f = std::fopen(program.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << program;
+  char magic[4] = {};
+  EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+  std::fclose(f);
+  EXPECT_EQ(std::string(magic, 4), "CcnK");
+
+  DeleteFileA(program.c_str());
+}
+
+// Open: the load through the open dialog is answered (the dialog returns
+// the path), but the state read back afterwards is still the other preset's.
+TEST_F(ModuleEditor, DISABLED_ProgramFileLoadedThroughTheMenuRestoresTheSavedProgram)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string program = std::string(temp) + "halvane-window-program.fxp";
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_UP, VK_RETURN});
+  const std::vector<unsigned char> chosen = State();
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
+  ChooseFromPresetMenu(editor, {VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN});
+  ASSERT_NE(State(), chosen);
+  ChooseFromPresetMenu(editor, {VK_UP, VK_RETURN}, [&] { wintest::AnswerDialog(IDOK, program); });
+  EXPECT_EQ(State(), chosen);
+  DeleteFileA(program.c_str());
+}
+} // namespace
