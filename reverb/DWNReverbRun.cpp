@@ -74,6 +74,18 @@ struct PairSource {
   double* ToL(int t) const { return spanL.buffer + (offL + t); }
   double* ToR(int t) const { return spanR.buffer + (offR + t); }
   Lanes At(int t) const { return Lanes::LoadPair(ToL(t), ToR(t)); }
+  // Frames t and t + 1 (both before the span's end) as two full loads,
+  // transposed: first the pair's samples of frame t, then of frame t + 1.
+  void AtTwo(int t, Lanes& first, Lanes& second) const {
+    const Lanes l = Lanes::LoadU(ToL(t)), r = Lanes::LoadU(ToR(t));
+    first = Lanes::Lows(l, r);
+    second = Lanes::Highs(l, r);
+  }
+  // The pair's values of frames t and t + 1, transposed back into two full stores.
+  void StoreTwo(int t, Lanes first, Lanes second) const {
+    Lanes::Lows(first, second).StoreU(ToL(t));
+    Lanes::Highs(first, second).StoreU(ToR(t));
+  }
   Lanes Raw(int t) const { return Lanes::Load(spanL.At(t), spanR.At(t)); }
 };
 
@@ -140,6 +152,24 @@ void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDe
   hb.Load(*left[1], *right[1]);
   for (int t = 0; t < frames;) {
     const int end = b.Aim(t, a.Aim(t, frames));
+    // Two frames a step, so that each line's samples move as full vectors;
+    // the lanes run the same operations in the same order as one frame a step.
+    for (; t + 1 < end; t += 2) {
+      Lanes a0, a1, b0, b1;
+      a.AtTwo(t, a0, a1);
+      b.AtTwo(t, b0, b1);
+      const Lanes x0 = Lanes::LoadU(in + 2 * t), x1 = Lanes::LoadU(in + 2 * t + 2);
+      const Lanes va0 = Absorb(c, ha, a0 + offset);
+      const Lanes vb0 = Absorb(c, hb, b0 + offset);
+      const Lanes va1 = Absorb(c, ha, a1 + offset);
+      const Lanes vb1 = Absorb(c, hb, b1 + offset);
+      const Lanes wa0 = wave[0].Pass(x0, d, va0), wa1 = wave[0].Pass(x1, d, va1);
+      const Lanes wb0 = wave[1].Pass(x0, d, vb0), wb1 = wave[1].Pass(x1, d, vb1);
+      a.StoreTwo(t, wa0, wa1);
+      b.StoreTwo(t, wb0, wb1);
+      ((Lanes::LoadU(out + 2 * t) + va0) + vb0).StoreU(out + 2 * t);
+      ((Lanes::LoadU(out + 2 * t + 2) + va1) + vb1).StoreU(out + 2 * t + 2);
+    }
     for (; t < end; ++t) {
       const Lanes x = Lanes::LoadU(in + 2 * t);
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
@@ -166,6 +196,16 @@ void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& rig
   ha.Load(left, right);
   for (int t = 0; t < frames;) {
     const int end = a.Aim(t, frames);
+    for (; t + 1 < end; t += 2) {
+      Lanes a0, a1;
+      a.AtTwo(t, a0, a1);
+      const Lanes va0 = Absorb(c, ha, a0 + offset);
+      const Lanes va1 = Absorb(c, ha, a1 + offset);
+      const Lanes wa0 = wave.Pass(Lanes::LoadU(in + 2 * t), d, va0);
+      a.StoreTwo(t, wa0, wave.Pass(Lanes::LoadU(in + 2 * t + 2), d, va1));
+      (Lanes::LoadU(out + 2 * t) + va0).StoreU(out + 2 * t);
+      (Lanes::LoadU(out + 2 * t + 2) + va1).StoreU(out + 2 * t + 2);
+    }
     for (; t < end; ++t) {
       const Lanes x = Lanes::LoadU(in + 2 * t);
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
