@@ -56,6 +56,8 @@ public:
   static double GetLongestDelayMs(int line);
   // Bytes of all line buffers.
   std::size_t GetDelayMemoryBytes() const;
+  // Bytes of the fast path's junction history, beside the line buffers.
+  std::size_t GetJunctionHistoryBytes() const { return mPendingJunction.GetCapacity() * sizeof(double); }
 
   // Main thread, or between blocks. On (the default), runs of frames that
   // every active line's period covers go line by line and the all-pass

@@ -79,12 +79,13 @@ void SpeedTable(const TestSignal& signal) {
 }
 
 void MemoryTable() {
-  std::printf("\nDelay memory per instance (all 140 line buffers):\n\n| rate | MB |\n|---|---|\n");
+  std::printf("\nDelay memory per instance (all 140 line buffers, and the fast path's junction history):\n\n"
+              "| rate | lines (MB) | history (MB) |\n|---|---|---|\n");
   for (int rate : {44100, 48000, 96000, 192000, 768000}) {
     DWNReverb reverb;
     reverb.SetSampleRate(rate);
     reverb.SetOversampling(1);
-    std::printf("| %d Hz | %.2f |\n", rate, reverb.GetDelayMemoryBytes() / 1e6);
+    std::printf("| %d Hz | %.2f | %.2f |\n", rate, reverb.GetDelayMemoryBytes() / 1e6, reverb.GetJunctionHistoryBytes() / 1e6);
   }
 }
 
