@@ -69,14 +69,11 @@ void DWNReverb::Prepare() {
   }
   int32_t longest = 0;
   for (const SimpleDelay& line : mLines) longest = line.GetSize() > longest ? line.GetSize() : longest;
-  mPendingModes = 0;
   mPendingAt = 0;
   mPendingLength = 0;
-  if (longest > 0 && mPendingJunction.Reserve(static_cast<std::size_t>(longest) + 2 * kMaxRun)) {
+  if (longest > 0 && mPendingJunction.Reserve(static_cast<std::size_t>(longest) + 2 * kMaxRun))
     mPendingLength = longest + kMaxRun;
-    double* const history = mPendingJunction.Require(PendingEntries());
-    for (int32_t i = 0; i < PendingEntries(); ++i) history[i] = 0.0;
-  }
+  ClearPendingHistory();
   mWaveIndex = 0;
   for (int s = 0; s < kNumAllPass; ++s) mAllPass[s].Setup(kAllPassHz[s] / mSampleRate, 0.5);
 }
@@ -233,11 +230,7 @@ void DWNReverb::ClearNetwork() {
     line.mHighAbsorption.x1 = line.mHighAbsorption.y1 = 0.0;
     line.mLowAbsorption.x1 = line.mLowAbsorption.y1 = 0.0;
   }
-  if (mPendingLength > 0) {
-    double* const history = mPendingJunction.Require(PendingEntries());
-    for (int32_t i = 0; i < PendingEntries(); ++i) history[i] = 0.0;
-  }
-  mPendingModes = 0;
+  ClearPendingHistory();
   mIncomingL.fill(0.0);
   mIncomingR.fill(0.0);
   mOutL = 0.0;

@@ -115,6 +115,7 @@ private:
   // that ran, and clears the history: the lines then hold what the
   // per-sample path reads. Before anything but a run reads or moves a line.
   void SettlePending();
+  void ClearPendingHistory();
   int32_t PendingEntries() const { return mPendingLength + kMaxRun; }
   bool IsNetworkFinite(const double* block, int frames) const;
   void ClearNetwork();

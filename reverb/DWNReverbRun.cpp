@@ -2,10 +2,13 @@
 // line's period goes line by line instead of frame by frame. Within such a
 // run no line reads a value written in the same run, so one sweep over the
 // lines filters each line's samples of the whole run (two pairs at a time,
-// a pair's two lines in two lanes), sums the outputs frame by frame and
-// leaves in each position what the new input knows without the junction;
-// the junction of every frame follows from the output sums, and a second
-// sweep adds it. The run needs no scratch but for a few frames of sums.
+// a pair's two lines in two lanes, two frames a step), sums the outputs
+// frame by frame and leaves in each position what the new input knows
+// without the junction, in - damped wave. The junction of every frame
+// follows from the output sums and goes into one history shared by all
+// lines, which each line adds back when it reads the position a period
+// later; before anything else reads or moves the lines, the history is
+// settled into them.
 // The sums keep the per-sample path's order but for the junction's, and the
 // low absorption section is taken in another form: the rounding differs.
 #include <cstddef>
@@ -47,6 +50,15 @@ struct PendingJunction {
     return data + (from < 0 ? from + length : from);
   }
 };
+
+// Asks for the cache lines of a line's next frames samples.
+void Prefetch(SimpleDelay& line, int frames) {
+  const RunSpan span = SpanOf(line, frames);
+  const double* const first = span.buffer + span.index;
+  for (int t = 0; t < span.n1; t += 8) __builtin_prefetch(first + t);
+  __builtin_prefetch(first + span.n1 - 1);
+  for (int t = 0; t < frames - span.n1; t += 8) __builtin_prefetch(span.buffer + t);
+}
 
 // The coefficients every line holds as the absorption setters leave them:
 // the same for all lines, b1 = 0 in the high section and b1 = -b0 in the
@@ -280,6 +292,12 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   // Every line's outputs of the run; the waves end as the last of them.
   int w = 0;
   for (; w + 1 < waves; w += 2) {
+    // The next two pairs' samples were written a period ago and have left
+    // the nearest caches: ask for them while these two are filtered.
+    for (int v = w + 2; v < w + 4 && v < waves; ++v) {
+      Prefetch(*left[v], frames);
+      Prefetch(*right[v], frames);
+    }
     PairWave wave[2] = {{mIncomingL[w], mIncomingR[w]}, {mIncomingL[w + 1], mIncomingR[w + 1]}};
     FilterTwoPairs(sections, pending, left + w, right + w, wave, block, damping, out, frames);
   }
@@ -331,6 +349,14 @@ void DWNReverb::SettlePending() {
           p = p + 1 < period ? p + 1 : 0;
         }
       }
-  for (int32_t i = 0; i < PendingEntries(); ++i) history[i] = 0.0;
+  ClearPendingHistory();
+}
+
+void DWNReverb::ClearPendingHistory() {
+  // set-up, or the audio thread: no allocation (the history is reserved or empty)
+  if (mPendingLength > 0) {
+    double* const history = mPendingJunction.Require(PendingEntries());
+    for (int32_t i = 0; i < PendingEntries(); ++i) history[i] = 0.0;
+  }
   mPendingModes = 0;
 }
