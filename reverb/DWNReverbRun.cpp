@@ -51,15 +51,6 @@ struct PendingJunction {
   }
 };
 
-// Asks for the cache lines of a line's next frames samples.
-void Prefetch(SimpleDelay& line, int frames) {
-  const RunSpan span = SpanOf(line, frames);
-  const double* const first = span.buffer + span.index;
-  for (int t = 0; t < span.n1; t += 8) __builtin_prefetch(first + t);
-  __builtin_prefetch(first + span.n1 - 1);
-  for (int t = 0; t < frames - span.n1; t += 8) __builtin_prefetch(span.buffer + t);
-}
-
 // The coefficients every line holds as the absorption setters leave them:
 // the same for all lines, b1 = 0 in the high section and b1 = -b0 in the
 // low one, so that the sections of two pairs fit the registers.
@@ -292,12 +283,6 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   // Every line's outputs of the run; the waves end as the last of them.
   int w = 0;
   for (; w + 1 < waves; w += 2) {
-    // The next two pairs' samples were written a period ago and have left
-    // the nearest caches: ask for them while these two are filtered.
-    for (int v = w + 2; v < w + 4 && v < waves; ++v) {
-      Prefetch(*left[v], frames);
-      Prefetch(*right[v], frames);
-    }
     PairWave wave[2] = {{mIncomingL[w], mIncomingR[w]}, {mIncomingL[w + 1], mIncomingR[w + 1]}};
     FilterTwoPairs(sections, pending, left + w, right + w, wave, block, damping, out, frames);
   }
