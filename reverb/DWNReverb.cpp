@@ -67,12 +67,20 @@ void DWNReverb::Prepare() {
     const double spare = mSampleRate > 0 ? 2000.0 / mSampleRate : 0.0;
     mLines[i].Allocate(mSampleRate, GetLongestDelayMs(i) + spare);
   }
+  int32_t longest = 0;
+  for (const SimpleDelay& line : mLines) longest = line.GetSize() > longest ? line.GetSize() : longest;
+  mPendingAt = 0;
+  mPendingLength = 0;
+  if (longest > 0 && mPendingJunction.Reserve(static_cast<std::size_t>(longest) + 2 * kMaxRun))
+    mPendingLength = longest + kMaxRun;
+  ClearPendingHistory();
   mWaveIndex = 0;
   for (int s = 0; s < kNumAllPass; ++s) mAllPass[s].Setup(kAllPassHz[s] / mSampleRate, 0.5);
 }
 
 void DWNReverb::SetupRoomModes() {
   // between blocks, under the owner's lock
+  SettlePending();
   for (int g = 0; g < kNumGroups; ++g)
     for (int m = 0; m < kMaxModesPerGroup; ++m) {
       const double f = GetModeFrequency(g, m + 1);
@@ -123,6 +131,8 @@ void DWNReverb::ProcessWet(double* block, int frames) {
 
   mOutL = 0;
   mOutR = 0;
+  // Lines that join or leave the runs would read the history out of step.
+  if (mPendingModes != 0 && (!mFastPath || mPendingModes != GetActiveModesPerGroup())) SettlePending();
   for (int i = 0; i < frames;) {
     const int left = frames - i;
     const int run = mFastPath ? GetRunLength(left) : 0;
@@ -130,6 +140,7 @@ void DWNReverb::ProcessWet(double* block, int frames) {
       ProcessRun(block + 2 * i, run);
       i += run;
     } else {
+      SettlePending();
       const int n = left < kMaxRun ? left : kMaxRun;
       ProcessFrames(block + 2 * i, n);
       i += n;
@@ -219,6 +230,7 @@ void DWNReverb::ClearNetwork() {
     line.mHighAbsorption.x1 = line.mHighAbsorption.y1 = 0.0;
     line.mLowAbsorption.x1 = line.mLowAbsorption.y1 = 0.0;
   }
+  ClearPendingHistory();
   mIncomingL.fill(0.0);
   mIncomingR.fill(0.0);
   mOutL = 0.0;

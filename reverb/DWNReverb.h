@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "reverb/AudioProcessor.h"
+#include "reverb/SampleMemory.h"
 #include "reverb/SimpleDelay.h"
 #include "sdk/dsp/BiquadAllPass.h"
 
@@ -55,13 +56,18 @@ public:
   static double GetLongestDelayMs(int line);
   // Bytes of all line buffers.
   std::size_t GetDelayMemoryBytes() const;
+  // Bytes of the fast path's junction history, beside the line buffers.
+  std::size_t GetJunctionHistoryBytes() const { return mPendingJunction.GetCapacity() * sizeof(double); }
 
   // Main thread, or between blocks. On (the default), runs of frames that
   // every active line's period covers go line by line and the all-pass
   // chains run as wavefronts; off, every frame takes the per-sample path.
   // The two differ only in the junction's rounding, far below 1e-12 of the
   // signal's peak.
-  void SetFastPath(bool on) { mFastPath = on; }
+  void SetFastPath(bool on) {
+    if (!on) SettlePending();
+    mFastPath = on;
+  }
   bool GetFastPath() const { return mFastPath; }
   // Lines of the pair at position m (0..9) of group g (0..6).
   static int GetLeftLine(int group, int m) { return kLeftBase[group] + m; }
@@ -105,6 +111,12 @@ private:
   // After the absorption setters: whether every line holds the same
   // coefficients in the setters' form, as the fast path needs.
   void UpdateSharedSections();
+  // Adds the junctions still in the history to the positions of the lines
+  // that ran, and clears the history: the lines then hold what the
+  // per-sample path reads. Before anything but a run reads or moves a line.
+  void SettlePending();
+  void ClearPendingHistory();
+  int32_t PendingEntries() const { return mPendingLength + kMaxRun; }
   bool IsNetworkFinite(const double* block, int frames) const;
   void ClearNetwork();
 
@@ -122,4 +134,10 @@ private:
   // Scratch of one run.
   alignas(16) std::array<double, kMaxRun> mRunJunction{};
   alignas(16) std::array<double, 2 * kMaxRun> mRunOut{};  // left, right, left, ...
+  // The junctions of the fast path's last frames (see PendingJunction),
+  // longer than any line's period by a run; sized at set-up.
+  SampleArray mPendingJunction;
+  int32_t mPendingLength = 0;
+  int32_t mPendingAt = 0;
+  int32_t mPendingModes = 0;  // modes per group of the runs since the last settling; 0 when settled
 };

@@ -2,10 +2,13 @@
 // line's period goes line by line instead of frame by frame. Within such a
 // run no line reads a value written in the same run, so one sweep over the
 // lines filters each line's samples of the whole run (two pairs at a time,
-// a pair's two lines in two lanes), sums the outputs frame by frame and
-// leaves in each position what the new input knows without the junction;
-// the junction of every frame follows from the output sums, and a second
-// sweep adds it. The run needs no scratch but for a few frames of sums.
+// a pair's two lines in two lanes, two frames a step), sums the outputs
+// frame by frame and leaves in each position what the new input knows
+// without the junction, in - damped wave. The junction of every frame
+// follows from the output sums and goes into one history shared by all
+// lines, which each line adds back when it reads the position a period
+// later; before anything else reads or moves the lines, the history is
+// settled into them.
 // The sums keep the per-sample path's order but for the junction's, and the
 // low absorption section is taken in another form: the rounding differs.
 #include <cstddef>
@@ -32,22 +35,21 @@ RunSpan SpanOf(SimpleDelay& line, int frames) {
   return {line.GetSamples(), line.GetIndex(), frames < toEnd ? frames : toEnd};
 }
 
-// The filter sweep leaves in each position it read the part of the new
-// input x = (in - damped wave) + junction that it knows, in - damped wave,
-// with the wave of frame t the line's output of frame t - 1; the junction
-// follows once every line has been filtered.
-void AddJunction(SimpleDelay& line, const double* junction, int frames) {
-  const RunSpan span = SpanOf(line, frames);
-  auto stretch = [&](std::ptrdiff_t offset, int from, int until) {
-    double* const at = span.buffer + offset;
-    int t = from;
-    for (; t + 1 < until; t += 2) (Lanes::LoadU(at + t) + Lanes::LoadU(junction + t)).StoreU(at + t);
-    for (; t < until; ++t) at[t] = at[t] + junction[t];
-  };
-  stretch(span.index, 0, span.n1);
-  if (frames > span.n1) stretch(span.Offset(frames - 1), span.n1, frames);
-  line.SkipTicks(frames);
-}
+// The junctions of the last frames, one per frame, kept once for all lines
+// instead of being added to every line's position: a line's sample of frame
+// t is what its position holds plus the junction of frame t - period. The
+// first kMaxRun entries repeat past the end, so a run's entries are
+// contiguous.
+struct PendingJunction {
+  const double* data;
+  int32_t length;
+  int32_t at;  // entry of the run's first frame
+
+  const double* For(const SimpleDelay& line) const {
+    const int32_t from = at - line.GetPeriod();
+    return data + (from < 0 ? from + length : from);
+  }
+};
 
 // The coefficients every line holds as the absorption setters leave them:
 // the same for all lines, b1 = 0 in the high section and b1 = -b0 in the
@@ -59,10 +61,13 @@ struct Sections {
 // Where a pair's samples of frame t sit, up to the next wrap of either line.
 struct PairSource {
   RunSpan spanL, spanR;
+  const double* pendingL;
+  const double* pendingR;
   std::ptrdiff_t offL = 0;
   std::ptrdiff_t offR = 0;
 
-  PairSource(SimpleDelay& l, SimpleDelay& r, int frames) : spanL(SpanOf(l, frames)), spanR(SpanOf(r, frames)) {}
+  PairSource(SimpleDelay& l, SimpleDelay& r, int frames, const PendingJunction& pending)
+      : spanL(SpanOf(l, frames)), spanR(SpanOf(r, frames)), pendingL(pending.For(l)), pendingR(pending.For(r)) {}
 
   int Aim(int t, int end) {
     offL = spanL.Offset(t);
@@ -73,8 +78,24 @@ struct PairSource {
   }
   double* ToL(int t) const { return spanL.buffer + (offL + t); }
   double* ToR(int t) const { return spanR.buffer + (offR + t); }
-  Lanes At(int t) const { return Lanes::LoadPair(ToL(t), ToR(t)); }
-  Lanes Raw(int t) const { return Lanes::Load(spanL.At(t), spanR.At(t)); }
+  // A sample is what its position holds and the junction of the frame that wrote it.
+  Lanes At(int t) const { return Lanes::LoadPair(ToL(t), ToR(t)) + Lanes::LoadPair(pendingL + t, pendingR + t); }
+  // Frames t and t + 1 (both before the span's end) as two full loads,
+  // transposed: first the pair's samples of frame t, then of frame t + 1.
+  void AtTwo(int t, Lanes& first, Lanes& second) const {
+    const Lanes l = Lanes::LoadU(ToL(t)) + Lanes::LoadU(pendingL + t);
+    const Lanes r = Lanes::LoadU(ToR(t)) + Lanes::LoadU(pendingR + t);
+    first = Lanes::Lows(l, r);
+    second = Lanes::Highs(l, r);
+  }
+  // The pair's values of frames t and t + 1, transposed back into two full stores.
+  void StoreTwo(int t, Lanes first, Lanes second) const {
+    Lanes::Lows(first, second).StoreU(ToL(t));
+    Lanes::Highs(first, second).StoreU(ToR(t));
+  }
+  Lanes Raw(int t) const {
+    return Lanes::Load(spanL.At(t), spanR.At(t)) + Lanes::LoadPair(pendingL + t, pendingR + t);
+  }
 };
 
 // The running histories of one pair, lane 0 the left line.
@@ -127,12 +148,13 @@ struct PairWave {
 
 // Two pairs side by side, so that their recursions overlap; out gathers
 // the output sums of both channels frame by frame, pair after pair.
-void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDelay* const* right, PairWave* wave,
-                    const double* in, double damping, double* out, int frames) {
+void FilterTwoPairs(const Sections& sections, const PendingJunction& pending, SimpleDelay* const* left,
+                    SimpleDelay* const* right, PairWave* wave, const double* in, double damping, double* out,
+                    int frames) {
   const Sections c = sections;
   const Lanes offset = Lanes::Splat(1e-23);
   const Lanes d = Lanes::Splat(damping);
-  PairSource a(*left[0], *right[0], frames), b(*left[1], *right[1], frames);
+  PairSource a(*left[0], *right[0], frames, pending), b(*left[1], *right[1], frames, pending);
   // The high sections' last inputs, before their positions take new ones.
   const Lanes lastA = a.Raw(frames - 1) + offset, lastB = b.Raw(frames - 1) + offset;
   PairHistory ha, hb;
@@ -140,6 +162,24 @@ void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDe
   hb.Load(*left[1], *right[1]);
   for (int t = 0; t < frames;) {
     const int end = b.Aim(t, a.Aim(t, frames));
+    // Two frames a step, so that each line's samples move as full vectors;
+    // the lanes run the same operations in the same order as one frame a step.
+    for (; t + 1 < end; t += 2) {
+      Lanes a0, a1, b0, b1;
+      a.AtTwo(t, a0, a1);
+      b.AtTwo(t, b0, b1);
+      const Lanes x0 = Lanes::LoadU(in + 2 * t), x1 = Lanes::LoadU(in + 2 * t + 2);
+      const Lanes va0 = Absorb(c, ha, a0 + offset);
+      const Lanes vb0 = Absorb(c, hb, b0 + offset);
+      const Lanes va1 = Absorb(c, ha, a1 + offset);
+      const Lanes vb1 = Absorb(c, hb, b1 + offset);
+      const Lanes wa0 = wave[0].Pass(x0, d, va0), wa1 = wave[0].Pass(x1, d, va1);
+      const Lanes wb0 = wave[1].Pass(x0, d, vb0), wb1 = wave[1].Pass(x1, d, vb1);
+      a.StoreTwo(t, wa0, wa1);
+      b.StoreTwo(t, wb0, wb1);
+      ((Lanes::LoadU(out + 2 * t) + va0) + vb0).StoreU(out + 2 * t);
+      ((Lanes::LoadU(out + 2 * t + 2) + va1) + vb1).StoreU(out + 2 * t + 2);
+    }
     for (; t < end; ++t) {
       const Lanes x = Lanes::LoadU(in + 2 * t);
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
@@ -155,17 +195,27 @@ void FilterTwoPairs(const Sections& sections, SimpleDelay* const* left, SimpleDe
   wave[1].Save();
 }
 
-void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& right, PairWave& wave,
-                   const double* in, double damping, double* out, int frames) {
+void FilterOnePair(const Sections& sections, const PendingJunction& pending, SimpleDelay& left, SimpleDelay& right,
+                   PairWave& wave, const double* in, double damping, double* out, int frames) {
   const Sections c = sections;
   const Lanes offset = Lanes::Splat(1e-23);
   const Lanes d = Lanes::Splat(damping);
-  PairSource a(left, right, frames);
+  PairSource a(left, right, frames, pending);
   const Lanes lastA = a.Raw(frames - 1) + offset;
   PairHistory ha;
   ha.Load(left, right);
   for (int t = 0; t < frames;) {
     const int end = a.Aim(t, frames);
+    for (; t + 1 < end; t += 2) {
+      Lanes a0, a1;
+      a.AtTwo(t, a0, a1);
+      const Lanes va0 = Absorb(c, ha, a0 + offset);
+      const Lanes va1 = Absorb(c, ha, a1 + offset);
+      const Lanes wa0 = wave.Pass(Lanes::LoadU(in + 2 * t), d, va0);
+      a.StoreTwo(t, wa0, wave.Pass(Lanes::LoadU(in + 2 * t + 2), d, va1));
+      (Lanes::LoadU(out + 2 * t) + va0).StoreU(out + 2 * t);
+      (Lanes::LoadU(out + 2 * t + 2) + va1).StoreU(out + 2 * t + 2);
+    }
     for (; t < end; ++t) {
       const Lanes x = Lanes::LoadU(in + 2 * t);
       const Lanes va = Absorb(c, ha, a.At(t) + offset);
@@ -182,7 +232,7 @@ void FilterOnePair(const Sections& sections, SimpleDelay& left, SimpleDelay& rig
 int DWNReverb::GetRunLength(int frames) const {
   int run = frames < kMaxRun ? frames : kMaxRun;
   const int modes = GetActiveModesPerGroup();
-  if (!mSharedSections) return 0;
+  if (!mSharedSections || mPendingLength == 0) return 0;
   for (int g = 0; g < kNumGroups; ++g)
     for (int m = 0; m < modes; ++m)
       for (const SimpleDelay* line : {&mLines[GetLeftLine(g, m)], &mLines[GetRightLine(g, m)]}) {
@@ -227,25 +277,35 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   const OnePoleFilter& high = left[0]->mHighAbsorption;
   const OnePoleFilter& low = left[0]->mLowAbsorption;
   const Sections sections{Lanes::Splat(high.b0), Lanes::Splat(high.a1), Lanes::Splat(low.b0), Lanes::Splat(low.a1)};
+  double* const history = mPendingJunction.Require(PendingEntries());
+  const PendingJunction pending{history, mPendingLength, mPendingAt};
 
   // Every line's outputs of the run; the waves end as the last of them.
   int w = 0;
   for (; w + 1 < waves; w += 2) {
     PairWave wave[2] = {{mIncomingL[w], mIncomingR[w]}, {mIncomingL[w + 1], mIncomingR[w + 1]}};
-    FilterTwoPairs(sections, left + w, right + w, wave, block, damping, out, frames);
+    FilterTwoPairs(sections, pending, left + w, right + w, wave, block, damping, out, frames);
   }
   if (w < waves) {
     PairWave wave(mIncomingL[w], mIncomingR[w]);
-    FilterOnePair(sections, *left[w], *right[w], wave, block, damping, out, frames);
+    FilterOnePair(sections, pending, *left[w], *right[w], wave, block, damping, out, frames);
   }
 
   junction[0] = junctionScale * first * diffusion;
   for (int t = 1; t < frames; ++t)
     junction[t] = junctionScale * ((out[2 * t - 2] + out[2 * t - 1]) * damping) * diffusion;
-  // The lines filtered last first, while they are still in the nearest cache.
-  for (int v = waves - 1; v >= 0; --v) {
-    AddJunction(*left[v], junction, frames);
-    AddJunction(*right[v], junction, frames);
+  // The positions keep in - damped wave; the junction waits in the history
+  // until the lines read it back.
+  for (int t = 0; t < frames; ++t) {
+    const int32_t at = mPendingAt + t < mPendingLength ? mPendingAt + t : mPendingAt + t - mPendingLength;
+    history[at] = junction[t];
+    if (at < kMaxRun) history[at + mPendingLength] = junction[t];
+  }
+  mPendingAt = mPendingAt + frames < mPendingLength ? mPendingAt + frames : mPendingAt + frames - mPendingLength;
+  mPendingModes = modes;
+  for (int v = 0; v < waves; ++v) {
+    left[v]->SkipTicks(frames);
+    right[v]->SkipTicks(frames);
   }
 
   const Lanes scale = Lanes::Splat(lines);
@@ -253,4 +313,35 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   mOutL = block[2 * (frames - 1)];
   mOutR = block[2 * (frames - 1) + 1];
   mWaveIndex = 0;
+}
+
+void DWNReverb::SettlePending() {
+  // audio thread between runs, or between blocks; no allocation
+  if (mPendingModes == 0) return;
+  double* const history = mPendingJunction.Require(PendingEntries());
+  // Only lines that ran since the last settling hold positions without
+  // their junctions; each is still the plain delay the runs left.
+  for (int g = 0; g < kNumGroups; ++g)
+    for (int m = 0; m < mPendingModes; ++m)
+      for (SimpleDelay* line : {&mLines[GetLeftLine(g, m)], &mLines[GetRightLine(g, m)]}) {
+        // The next tick reads position index + k, written k - period frames from now.
+        const int32_t period = line->GetPeriod();
+        double* const samples = line->GetSamples();
+        int32_t from = mPendingAt - period;
+        if (from < 0) from += mPendingLength;
+        for (int32_t k = 0, p = line->GetIndex(); k < period; ++k) {
+          samples[p] = samples[p] + history[from + k < mPendingLength ? from + k : from + k - mPendingLength];
+          p = p + 1 < period ? p + 1 : 0;
+        }
+      }
+  ClearPendingHistory();
+}
+
+void DWNReverb::ClearPendingHistory() {
+  // set-up, or the audio thread: no allocation (the history is reserved or empty)
+  if (mPendingLength > 0) {
+    double* const history = mPendingJunction.Require(PendingEntries());
+    for (int32_t i = 0; i < PendingEntries(); ++i) history[i] = 0.0;
+  }
+  mPendingModes = 0;
 }

@@ -21,6 +21,9 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kBlock = 512;
 constexpr int kRepetitions = 15;
+// The speed table takes more and shorter turns: the best of them is the
+// less likely to have shared its core with another job.
+constexpr int kSpeedTurns = 60;
 
 // The thread's own processor time where there is such a clock: time spent
 // waiting for a shared core does not count.
@@ -57,10 +60,10 @@ double TimeBlocks(DWNReverb& reverb, const TestSignal& signal, int& at, int bloc
 
 void SpeedTable(const TestSignal& signal) {
   std::printf("Real-time factor (seconds of audio per second of one core), stereo, %d Hz, blocks of %d,\n"
-              "default room, best of %d runs of two seconds each, in processor time:\n\n",
-              kRate, kBlock, kRepetitions);
+              "default room, best of %d turns of half a second each, in processor time:\n\n",
+              kRate, kBlock, kSpeedTurns);
   std::printf("| modes per group | plain | fast | fast / plain |\n|---|---|---|---|\n");
-  const int blocks = 2 * kRate / kBlock;
+  const int blocks = kRate / (2 * kBlock);
   for (int modes : {1, 4, 10}) {
     ReverbSettings settings;
     settings.mModesPerGroup = modes;
@@ -68,7 +71,7 @@ void SpeedTable(const TestSignal& signal) {
     auto fast = MakeReverb(kRate, settings, true);
     int atPlain = 0, atFast = 0;
     double bestPlain = 1e30, bestFast = 1e30;
-    for (int r = 0; r < kRepetitions; ++r) {
+    for (int r = 0; r < kSpeedTurns; ++r) {
       bestPlain = std::min(bestPlain, TimeBlocks(*plain, signal, atPlain, blocks));
       bestFast = std::min(bestFast, TimeBlocks(*fast, signal, atFast, blocks));
     }
@@ -79,12 +82,13 @@ void SpeedTable(const TestSignal& signal) {
 }
 
 void MemoryTable() {
-  std::printf("\nDelay memory per instance (all 140 line buffers):\n\n| rate | MB |\n|---|---|\n");
+  std::printf("\nDelay memory per instance (all 140 line buffers, and the fast path's junction history):\n\n"
+              "| rate | lines (MB) | history (MB) |\n|---|---|---|\n");
   for (int rate : {44100, 48000, 96000, 192000, 768000}) {
     DWNReverb reverb;
     reverb.SetSampleRate(rate);
     reverb.SetOversampling(1);
-    std::printf("| %d Hz | %.2f |\n", rate, reverb.GetDelayMemoryBytes() / 1e6);
+    std::printf("| %d Hz | %.2f | %.2f |\n", rate, reverb.GetDelayMemoryBytes() / 1e6, reverb.GetJunctionHistoryBytes() / 1e6);
   }
 }
 

@@ -31,6 +31,8 @@ struct Case {
   std::vector<int> blocks;  // frames of each block, in turn
   // Applied to both engines before block k (k = 0 .. blocks - 1).
   std::function<void(DWNReverb&, int k)> change;
+  // The fast twin takes the plain path through the middle third of the blocks.
+  bool pauseFast = false;
 };
 
 ReverbSettings Room(double h, double w, double l, int modes, double high = 20, double low = 20, double damping = 20,
@@ -85,6 +87,11 @@ TEST(FastPath, MatchesThePlainPathAcrossRatesBlocksRoomsAndChanges) {
            r.mStereoWidth = (k % 5) * 0.5;
          }
        }},
+      {"fast twin on the plain path for a while, modes changing meanwhile", 48000, Room(3, 7, 11, 10), Repeat(512, 90),
+       [](DWNReverb& r, int k) {
+         if (k == 45) r.mModesPerGroup = 6;
+       },
+       true},
       {"set-up again mid-stream, then another rate", 44100, Room(6, 8, 10, 10), Repeat(700, 100),
        [](DWNReverb& r, int k) {
          if (k == 30) r.SetOversampling(1);  // lines restart at position 0 with their countdowns
@@ -108,6 +115,8 @@ TEST(FastPath, MatchesThePlainPathAcrossRatesBlocksRoomsAndChanges) {
       double peak = 0, worst = 0;
       for (size_t k = 0; k < c.blocks.size(); ++k) {
         twins.Both([&](DWNReverb& r) { c.change(r, static_cast<int>(k)); });
+        if (c.pauseFast && (k == c.blocks.size() / 3 || k == 2 * c.blocks.size() / 3))
+          twins.fast->SetFastPath(k != c.blocks.size() / 3);
         const int n = c.blocks[k];
         std::vector<double> a(2 * n);
         for (int i = 0; i < n; ++i, ++frame) a[2 * i] = a[2 * i + 1] = Input(seed, frame);
