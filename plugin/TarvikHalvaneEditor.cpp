@@ -1,4 +1,7 @@
 #include "graphics/IGraphicsHeadless.h"
+#if defined(HALVANE_EDITOR_MAC)
+#include "mac/IGraphicsMac.h"
+#endif
 #include "plugin/EditorControls.h"
 #include "plugin/EditorImages.h"
 #include "plugin/EditorStyle.h"
@@ -51,11 +54,18 @@ IFrameImage LoadImage(IGraphics* g, const EditorImage& image)
 
 IGraphics* TarvikHalvane::MakePlatformEditor()
 {
+#if defined(HALVANE_EDITOR_MAC)
+  // The images are resources of the bundle with this identifier.
+  auto* mac = new IGraphicsMac(this, kEditorWidth, kEditorHeight, 0);
+  mac->SetBundleID("com.Tarvik.vst3.TarvikHalvane");
+  return mac;
+#else
   // Until the window back ends exist every build draws offscreen, which is
   // what the tools and tests use; a host is refused the view.
   auto* g = new IGraphicsHeadless(this, kEditorWidth, kEditorHeight, 0);
   g->SetResourceFolder(HALVANE_RESOURCE_FOLDER);
   return g;
+#endif
 }
 
 void TarvikHalvane::BuildEditor()
