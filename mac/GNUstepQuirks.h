@@ -46,3 +46,37 @@ inline bool IsRemovalBeforeAdding(NSView* view)
   return false;
 #endif
 }
+
+// macOS sends a context menu's target-less actions along the responder chain
+// of the view the menu was shown for; GNUstep starts at the key window's first
+// responder, so there the item is given that view as its target.
+inline void AimMenuItemAt(NSMenuItem* item, NSView* receiver)
+{
+#if defined(GNUSTEP)
+  [item setTarget:receiver];
+#else
+  (void)item;
+  (void)receiver;
+#endif
+}
+
+// macOS drops a keystroke the field's formatter refuses; GNUstep asks the
+// formatter, keeps the character anyway and logs that it should not. There
+// the view, as the field's delegate, takes the refused character back out.
+inline void DropRefusedKeystroke(NSTextField* field)
+{
+#if defined(GNUSTEP)
+  NSFormatter* formatter = [field formatter];
+  NSText* editor = [field currentEditor];
+  if (!formatter || !editor)
+    return;
+  NSString* text = [editor string];
+  if ([formatter isPartialStringValid:text newEditingString:NULL errorDescription:NULL])
+    return;
+  const NSRange at = [editor selectedRange];
+  if (at.location > 0 && at.location <= [text length])
+    [editor replaceCharactersInRange:NSMakeRange(at.location - 1, 1) withString:@""];
+#else
+  (void)field;
+#endif
+}

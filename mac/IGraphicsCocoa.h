@@ -60,6 +60,7 @@ int CocoaKeyToIKey(unsigned short keyCode, unichar character);
 - (IPopupMenu*)createIPopupMenu:(IPopupMenu*)pMenu :(NSRect)rect;
 - (void)createTextEntry:(IControl*)pControl :(IParam*)pParam :(IText*)pText :(const char*)pString :(NSRect)areaRect;
 - (void)controlTextDidEndEditing:(NSNotification*)aNotification;
+- (void)controlTextDidChange:(NSNotification*)aNotification;
 - (void)endUserInput;
 @end
 

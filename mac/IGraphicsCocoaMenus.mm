@@ -4,6 +4,7 @@
 
 #include "graphics/IControl.h"
 #include "graphics/IPopupMenu.h"
+#include "mac/GNUstepQuirks.h"
 #include "mac/IGraphicsCocoa.h"
 #include "mac/IGraphicsMac.h"
 #include "plug/IParam.h"
@@ -73,6 +74,7 @@ NSString* NumberedMenuTitle(const char* label, int numbering, int index)
     else
     {
       NSMenuItem* item = [self addItemWithTitle:title action:@selector(OnMenuSelection:) keyEquivalent:@""];
+      AimMenuItemAt(item, pView);
       if (entry->mItemFlags & kItemHeading)
         [item setIndentationLevel:1];
       [item setState:(entry->mItemFlags & kItemTicked) ? NSOnState : NSOffState];
@@ -261,6 +263,12 @@ NSString* NumberedMenuTitle(const char* label, int numbering, int index)
   [self setNeedsDisplay:YES];
 }
 
+- (void)controlTextDidChange:(NSNotification*)aNotification
+{
+  if (mTextFieldView)
+    DropRefusedKeystroke(mTextFieldView);
+}
+
 - (void)endUserInput
 {
   if (!mTextFieldView)
@@ -269,7 +277,8 @@ NSString* NumberedMenuTitle(const char* label, int numbering, int index)
   mTextFieldView = nil;
   [field setDelegate:nil];
   [field removeFromSuperview];
-  [field release];
+  // Ending may come from inside the field's own end-of-editing call.
+  [field autorelease];
   [[self window] makeFirstResponder:self];
   mEdControl = nullptr;
   mEdParam = nullptr;

@@ -3,6 +3,7 @@
 // sent through the window as a host's would arrive, and pixels read back.
 #import <AppKit/AppKit.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,11 @@ bool WritePng(const ReadBack& picture, const std::string& path);
   int mKeysSeen;
 }
 @end
+
+// Runs action on the run loop after delay, also while a menu tracks the
+// mouse or a modal panel runs; again and again while it answers false.
+void WhenReady(double delay, std::function<bool()> action);
+// The menu being shown (its window's NSMenuView), nil when none.
+NSMenuView* ShownMenuView();
+// Ends menu tracking with a mouse-up over item index, or outside the menu for -1.
+void ReleaseMouseOverMenuItem(int index);

@@ -1,5 +1,8 @@
 #include "tests/mac/MacTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 @interface TestHostWindow : NSWindow
 @end
 
@@ -58,11 +61,12 @@ NSPoint WindowPointFor(int x, int y, int editorHeight)
 }
 } // namespace
 
-NSEvent* MouseEventAt(NSWindow* window, NSEventType type, int x, int y, int editorHeight, NSUInteger modifiers,
-                      int clicks)
+namespace
+{
+NSEvent* MouseEventAtWindowPoint(NSWindow* window, NSEventType type, NSPoint point, NSUInteger modifiers, int clicks)
 {
   return [NSEvent mouseEventWithType:type
-                            location:WindowPointFor(x, y, editorHeight)
+                            location:point
                        modifierFlags:modifiers
                            timestamp:[[NSProcessInfo processInfo] systemUptime]
                         windowNumber:[window windowNumber]
@@ -70,6 +74,13 @@ NSEvent* MouseEventAt(NSWindow* window, NSEventType type, int x, int y, int edit
                          eventNumber:0
                           clickCount:clicks
                             pressure:1.0];
+}
+} // namespace
+
+NSEvent* MouseEventAt(NSWindow* window, NSEventType type, int x, int y, int editorHeight, NSUInteger modifiers,
+                      int clicks)
+{
+  return MouseEventAtWindowPoint(window, type, WindowPointFor(x, y, editorHeight), modifiers, clicks);
 }
 
 NSEvent* WheelEventAt(NSWindow* window, int x, int y, int editorHeight, double deltaY)
@@ -150,4 +161,84 @@ bool WritePng(const ReadBack& picture, const std::string& path)
   const bool written = png && [png writeToFile:[NSString stringWithUTF8String:path.c_str()] atomically:YES];
   [rep release];
   return written;
+}
+
+@interface DelayedAction : NSObject
+{
+@public
+  std::function<bool()> mAction;
+}
+- (void)fire:(NSTimer*)timer;
+@end
+
+@implementation DelayedAction
+- (void)fire:(NSTimer*)timer
+{
+  // The timer holds the only reference; invalidating lets it go.
+  if (mAction())
+    [timer invalidate];
+}
+@end
+
+void WhenReady(double delay, std::function<bool()> action)
+{
+  DelayedAction* target = [[DelayedAction alloc] init];
+  target->mAction = std::move(action);
+  NSTimer* timer = [NSTimer timerWithTimeInterval:0.05 target:target selector:@selector(fire:) userInfo:nil repeats:YES];
+  [timer setFireDate:[NSDate dateWithTimeIntervalSinceNow:delay]];
+  [target release];
+  for (NSString* mode : {NSDefaultRunLoopMode, NSEventTrackingRunLoopMode, NSModalPanelRunLoopMode})
+    [[NSRunLoop currentRunLoop] addTimer:timer forMode:mode];
+}
+
+namespace
+{
+NSMenuView* FindMenuView(NSView* view)
+{
+  if ([view isKindOfClass:[NSMenuView class]])
+    return (NSMenuView*)view;
+  NSArray* subviews = [view subviews];
+  for (NSUInteger i = 0; i < [subviews count]; ++i)
+    if (NSMenuView* found = FindMenuView([subviews objectAtIndex:i]))
+      return found;
+  return nil;
+}
+} // namespace
+
+NSMenuView* ShownMenuView()
+{
+  NSArray* windows = [NSApp windows];
+  for (NSUInteger i = 0; i < [windows count]; ++i)
+  {
+    NSWindow* w = [windows objectAtIndex:i];
+    NSMenuView* view = [w isVisible] ? FindMenuView([w contentView]) : nil;
+    if (view && [view menu] != [NSApp mainMenu] && [[view menu] numberOfItems] > 0)
+      return view;
+  }
+  return nil;
+}
+
+void ReleaseMouseOverMenuItem(int index)
+{
+  NSMenuView* view = ShownMenuView();
+  NSWindow* window = [view window];
+  if (view && index >= 0)
+  {
+    // GNUstep's menu follows the real pointer, so the X server moves it and
+    // clicks, from outside the process as a user would.
+    const NSRect r = [view rectOfItemAtIndex:index];
+    // Near the item's top edge: GNUstep lays separators out shorter than it reports.
+    const NSPoint inWindow = [view convertPoint:NSMakePoint(NSMidX(r), [view isFlipped] ? NSMinY(r) + 3 : NSMaxY(r) - 3) toView:nil];
+    const NSPoint onScreen = [window convertBaseToScreen:inWindow];
+    const int screenHeight = (int)[[NSScreen mainScreen] frame].size.height;
+    char command[128];
+    std::snprintf(command, sizeof command, "xdotool mousemove %d %d sleep 0.2 mousemove_relative 1 0 sleep 0.2 click 1 &", (int)onScreen.x,
+                  screenHeight - (int)onScreen.y);
+    if (std::system(command) != 0)
+      fprintf(stderr, "cannot run xdotool\n");
+    return;
+  }
+  // A release away from the menu closes it without a choice.
+  NSEvent* up = MouseEventAtWindowPoint(window, NSLeftMouseUp, NSMakePoint(-50, -50), 0, 1);
+  [NSApp postEvent:up atStart:NO];
 }
