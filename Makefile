@@ -8,7 +8,7 @@ CMAKE_GEN := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWIT
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps native test test-native test-asan tsan test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo artwork bench clean fuzz-build fuzz test-fuzz
+.PHONY: all deps native test test-native test-asan tsan test-mac test-win64 test-win32 wineprefix mingw-libpng-win64 mingw-libpng-win32 demo artwork bench clean fuzz-build fuzz test-fuzz
 
 all: native
 
@@ -73,6 +73,13 @@ test-win32: wineprefix mingw-libpng-win32
 	cmake --build build-win32 -j $(JOBS)
 	cd build-win32 && $(CTEST)
 
+# The macOS build against GNUstep's Cocoa, with its bundle; its Cocoa suite
+# runs on a virtual X display that tests/mac/run-under-xvfb starts and ends.
+test-mac: deps
+	cmake -S . -B build-mac $(CMAKE_GEN) -DHALVANE_MAC=ON
+	cmake --build build-mac -j $(JOBS)
+	cd build-mac && $(CTEST)
+
 # libFuzzer targets (clang only) in their own build; the library carries
 # coverage and sanitizers, the targets link the fuzzer's main.
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
@@ -94,6 +101,7 @@ test: deps
 	$(MAKE) test-asan
 	$(MAKE) tsan
 	$(MAKE) test-fuzz
+	$(MAKE) test-mac
 	$(MAKE) wineprefix
 	$(MAKE) test-win64 test-win32 -o wineprefix
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plug/BuildPlatform.h"
 #include "sdk/draw/LICE_Pixel.h"
 
 class LICE_IBitmap;
@@ -85,8 +86,12 @@ enum ITextQuality
   kRenderSubpixel = 3
 };
 
-// Every build takes the Windows size: the font height is the cell height.
+// The font height handed to the font maker; the macOS build's is smaller.
+#if HALVANE_OS_MAC
+inline constexpr int kDefaultTextSize = 11;
+#else
 inline constexpr int kDefaultTextSize = 12;
+#endif
 
 struct IText
 {

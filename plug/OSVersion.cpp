@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#ifdef __APPLE__
+#if HALVANE_OS_MAC
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -28,7 +28,7 @@ int OSVersionCodeFromText(const char* productVersion)
   return static_cast<int>(std::strtol(digits.c_str(), nullptr, 16));
 }
 
-#ifdef __APPLE__
+#if HALVANE_OS_MAC
 int OSVersionCode()
 {
   static std::once_flag once;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "graphics/IGraphicsTypes.h"
+#include "plug/BuildPlatform.h"
 
-// Every build draws the editor's texts at the Windows size, as the graphics
-// core takes the Windows font metrics everywhere.
+#if HALVANE_OS_MAC
+inline constexpr int kEditorTextSize = 11;
+#else
 inline constexpr int kEditorTextSize = 13;
+#endif
 inline constexpr int kMenuTextSize = 16;
 
 inline constexpr int kEditorWidth = 630;

@@ -17,6 +17,8 @@
 #if defined(HALVANE_WINDOW_EDITOR) && defined(_WIN32)
 #include "win/IGraphicsWin.h"
 #include "win/VST3ModuleEntry.h"
+#elif defined(HALVANE_EDITOR_MAC)
+#include "mac/IGraphicsMac.h"
 #endif
 
 namespace
@@ -98,11 +100,17 @@ IGraphics* TarvikHalvane::MakePlatformEditor()
   auto* win = new IGraphicsWin(this, kEditorWidth, kEditorHeight, 0);
   win->SetModuleHandle(gPluginInstance);
   return win;
-#endif
+#elif defined(HALVANE_EDITOR_MAC)
+  // The images are resources of the bundle with this identifier.
+  auto mac = std::make_unique<IGraphicsMac>(this, kEditorWidth, kEditorHeight, 0);
+  mac->SetBundleID("com.Tarvik.vst3.TarvikHalvane");
+  return mac.release();
+#else
   // The Linux module, the tools and the tests draw offscreen.
   auto g = std::make_unique<IGraphicsHeadless>(this, kEditorWidth, kEditorHeight, 0);
   g->SetResourceFolder(EditorImageFolder());
   return g.release();
+#endif
 }
 
 void TarvikHalvane::BuildEditor()

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "plug/BuildPlatform.h"
+
 #include "graphics/IGraphicsHeadless.h"
 #include "vst3/IFxVST3.h"
 
@@ -11,7 +13,7 @@ namespace
 {
 // The native window types each build's back end opens in. The headless
 // editor of the other builds opens in none.
-#if defined(__APPLE__)
+#if HALVANE_OS_MAC
 constexpr FIDString kAcceptedTypes[] = {kPlatformTypeNSView, kPlatformTypeHIView};
 #elif defined(_WIN32)
 constexpr FIDString kAcceptedTypes[] = {kPlatformTypeHWND};

@@ -101,3 +101,8 @@ VST3_EXPORT IPluginFactory* VST3_CALL GetPluginFactory()
     return nullptr;
   }
 }
+
+#if HALVANE_OS_MAC
+bool InitModule() { return true; }
+bool DeinitModule() { return true; }
+#endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plug/BuildPlatform.h"
 #include "sdk/vst3/Factory.h"
 
 #include "plugin/PlugInstance.h"
@@ -12,3 +13,10 @@ vst3::FUnknown* InstantiateComponent(void* context);
 vst3::FUID PluginClassId();
 
 VST3_EXPORT vst3::IPluginFactory* VST3_CALL GetPluginFactory();
+
+#if HALVANE_OS_MAC
+// What the bundle entry and exit call once the bundle is recorded and before
+// it is let go; there is nothing to set up or tear down.
+bool InitModule();
+bool DeinitModule();
+#endif

@@ -7,7 +7,7 @@
 // 0-7, so that a Windows back end can BitBlt a DIB section without conversion.
 using LICE_pixel = uint32_t;
 
-#if defined(__APPLE__) || defined(HALVANE_PIXEL_ALPHA_LOW)
+#if defined(__APPLE__) || defined(HALVANE_MAC) || defined(HALVANE_PIXEL_ALPHA_LOW)
 inline constexpr int LICE_SHIFT_A = 0;
 inline constexpr int LICE_SHIFT_R = 8;
 inline constexpr int LICE_SHIFT_G = 16;

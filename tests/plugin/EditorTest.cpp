@@ -97,7 +97,8 @@ TEST(Editor, LaysOutTwentyControlsAtTheirPlaces)
   EXPECT_EQ(plug->RightMeterIdx(), kRightMeter);
   EXPECT_EQ(static_cast<IControl*>(plug->RoomDisplay()), g->GetControl(kRoomDisplay));
 
-  // Knob hit areas end at the bottom of their 13-point value text.
+  // Knob hit areas end at the bottom of their value text, whose size is the build's.
+  const int t = kEditorTextSize;
   struct Case
   {
     int mIndex;
@@ -108,13 +109,13 @@ TEST(Editor, LaysOutTwentyControlsAtTheirPlaces)
   const Case cases[] = {
       {0, {0, 0, 630, 465}, {0, 0, 630, 465}, -1},
       {1, {164, 35, 450, 65}, {164, 35, 450, 65}, kRoomType},
-      {2, {146, 383, 203, 468}, {146, 383, 203, 455}, kHighAbsorption},
-      {3, {237, 383, 294, 468}, {237, 383, 294, 455}, kLowAbsorption},
-      {4, {326, 383, 383, 468}, {326, 383, 383, 455}, kDamping},
-      {5, {414, 383, 471, 468}, {414, 383, 471, 455}, kDiffusion},
-      {6, {40, 97, 97, 182}, {40, 97, 97, 169}, kDryWet},
-      {7, {40, 187, 97, 272}, {40, 187, 97, 259}, kStereoWidth},
-      {8, {40, 281, 97, 366}, {40, 281, 97, 353}, kProcessingAccuracy},
+      {2, {146, 383, 203, 468}, {146, 383, 203, 442 + t}, kHighAbsorption},
+      {3, {237, 383, 294, 468}, {237, 383, 294, 442 + t}, kLowAbsorption},
+      {4, {326, 383, 383, 468}, {326, 383, 383, 442 + t}, kDamping},
+      {5, {414, 383, 471, 468}, {414, 383, 471, 442 + t}, kDiffusion},
+      {6, {40, 97, 97, 182}, {40, 97, 97, 156 + t}, kDryWet},
+      {7, {40, 187, 97, 272}, {40, 187, 97, 246 + t}, kStereoWidth},
+      {8, {40, 281, 97, 366}, {40, 281, 97, 340 + t}, kProcessingAccuracy},
       {9, {498, 126, 531, 356}, {498, 126, 531, 356}, kRoomHeight},
       {10, {540, 126, 573, 356}, {540, 126, 573, 356}, kRoomWidth},
       {11, {583, 126, 616, 356}, {583, 126, 616, 356}, kRoomLength},

@@ -10,9 +10,14 @@
 #include <windows.h>
 #endif
 
-TEST(PixelLayout, PacksAlphaHighAndBlueLowOnLinuxAndWindows)
+TEST(PixelLayout, PacksTheBuildsChannelOrder)
 {
+  // The macOS build hands its pixels to the screen with alpha in the low byte.
+#if defined(__APPLE__) || defined(HALVANE_MAC)
+  EXPECT_EQ(LICE_RGBA(0x11, 0x22, 0x33, 0x44), 0x33221144u);
+#else
   EXPECT_EQ(LICE_RGBA(0x11, 0x22, 0x33, 0x44), 0x44112233u);
+#endif
   const LICE_pixel p = LICE_RGBA(1, 2, 3, 4);
   EXPECT_EQ(LICE_GETR(p), 1);
   EXPECT_EQ(LICE_GETG(p), 2);
