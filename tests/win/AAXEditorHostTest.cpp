@@ -11,11 +11,9 @@
 
 #include "aax/AAX_CEffectGUI_IFX.h"
 #include "graphics/IGraphics.h"
-#include "sdk/draw/LICE_Png.h"
 #include "tests/aax/AAXTestHost.h"
 #include "tests/win/EditorPicture.h"
 #include "tests/win/WinTestWindow.h"
-#include "tools/PngWriter.h"
 
 using namespace aaxhost;
 
@@ -118,24 +116,9 @@ TEST_F(AAXModuleEditor, OpensInTheHostViewAsTheHeadlessPictureShowsIt)
   ASSERT_EQ(mGui->SetViewContainer(&mContainer), AAX_SUCCESS);
   HWND editor = EditorWindow(mView);
   ASSERT_NE(editor, nullptr);
-  RECT r;
-  GetClientRect(editor, &r);
-  EXPECT_EQ(r.right, kWidth);
-  EXPECT_EQ(r.bottom, kHeight);
   wintest::Pump(400);
-
-  // The six images come from the module's resources: the picture matches
-  // the headless one outside the text, and the text areas hold ink.
-  std::unique_ptr<LICE_MemBitmap> shown = wintest::Capture(editor);
-  WritePng("aax-editor-window.png", shown.get());
-  std::unique_ptr<LICE_IBitmap> golden(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_GOLDEN).c_str()));
-  std::unique_ptr<LICE_IBitmap> background(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_BACKGROUND).c_str()));
-  ASSERT_TRUE(golden && background);
-  EXPECT_EQ(wintest::DifferingOutsideText(*shown, *golden), 0)
-      << "pixels outside the text areas that differ from the headless picture";
-  const std::vector<RECT> areas = wintest::EditorTextAreas();
-  for (size_t i = 0; i + 1 < areas.size(); ++i)
-    EXPECT_GT(wintest::InkIn(*shown, *background, areas[i]), 5) << "text area " << i;
+  // The six images come from the module's resources.
+  wintest::ExpectTheHeadlessPicture(editor, "aax-editor-window.png");
 
   // Taken away, the window goes; a second container opens it in its own view.
   ASSERT_EQ(mGui->SetViewContainer(nullptr), AAX_SUCCESS);

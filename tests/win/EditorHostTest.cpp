@@ -16,12 +16,10 @@
 #include <vector>
 
 #include "sdk/draw/LICE_Bitmap.h"
-#include "sdk/draw/LICE_Png.h"
 #include "sdk/vst3/ComponentHandler.h"
 #include "sdk/vst3/PlugView.h"
 #include "tests/win/EditorPicture.h"
 #include "tests/win/WinTestWindow.h"
-#include "tools/PngWriter.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
 
@@ -29,8 +27,6 @@ using namespace vst3;
 
 namespace
 {
-constexpr int kWidth = 630;
-constexpr int kHeight = 465;
 // Plug-in parameters are host parameters 0 to 10.
 constexpr ParamID kRoomHeight = 0;
 constexpr ParamID kRoomType = 7;
@@ -196,31 +192,8 @@ TEST_F(ModuleEditor, OpensInTheHostWindowAsTheHeadlessPictureShowsIt)
   EXPECT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
   HWND editor = EditorWindow();
   ASSERT_NE(editor, nullptr);
-  RECT r;
-  GetClientRect(editor, &r);
-  EXPECT_EQ(r.right, kWidth);
-  EXPECT_EQ(r.bottom, kHeight);
   wintest::Pump(400);
-
-  std::unique_ptr<LICE_MemBitmap> shown = wintest::Capture(editor);
-  WritePng("editor-window.png", shown.get());
-  std::unique_ptr<LICE_IBitmap> golden(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_GOLDEN).c_str()));
-  std::unique_ptr<LICE_IBitmap> background(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_BACKGROUND).c_str()));
-  ASSERT_TRUE(golden && background);
-  ASSERT_EQ(golden->GetWidth(), kWidth);
-
-  EXPECT_EQ(wintest::DifferingOutsideText(*shown, *golden), 0)
-      << "pixels outside the text areas that differ from the headless picture";
-
-  // Every text area but the silent room display's holds ink: pixels that
-  // the background image does not have.
-  const std::vector<RECT> areas = wintest::EditorTextAreas();
-  for (size_t i = 0; i + 1 < areas.size(); ++i)
-  {
-    const RECT& a = areas[i];
-    const int ink = wintest::InkIn(*shown, *background, a);
-    EXPECT_GT(ink, 5) << "text area " << i << " at " << a.left << "," << a.top;
-  }
+  wintest::ExpectTheHeadlessPicture(editor, "editor-window.png");
 }
 
 TEST_F(ModuleEditor, MouseEditsReachTheHostAsBalancedGestures)

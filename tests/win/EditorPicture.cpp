@@ -1,50 +1,22 @@
 #include "tests/win/EditorPicture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+
+#include "sdk/draw/LICE_Png.h"
+#include "tests/win/WinTestWindow.h"
+#include "tools/PngWriter.h"
 
 namespace wintest
 {
-std::unique_ptr<LICE_MemBitmap> Capture(HWND window)
+namespace
 {
-  RECT r;
-  GetClientRect(window, &r);
-  auto out = std::make_unique<LICE_MemBitmap>(r.right, r.bottom, 1);
-  HDC screen = GetDC(window);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = r.right;
-  info.bmiHeader.biHeight = -r.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* src = static_cast<const uint32_t*>(bits);
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x)
-      out->GetBits()[y * out->GetRowSpan() + x] = src[y * r.right + x] | 0xff000000u;
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(window, screen);
-  return out;
-}
-
-LICE_pixel PixelAt(const LICE_IBitmap& b, int x, int y) { return b.GetBits()[y * b.GetRowSpan() + x]; }
-
-int ChannelDistance(LICE_pixel a, LICE_pixel b)
-{
-  int d = 0;
-  for (int shift : {0, 8, 16})
-    d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
-  return d;
-}
-
+// Where the editor draws text: the knobs' value rows, the captions, the
+// preset field, the version caption and, last, the room-mode numbers.
 std::vector<RECT> EditorTextAreas()
 {
   std::vector<RECT> areas;
@@ -88,5 +60,66 @@ int InkIn(const LICE_IBitmap& shown, const LICE_IBitmap& background, const RECT&
       if (ChannelDistance(PixelAt(shown, x, y), PixelAt(background, x, y)) > 60)
         ++ink;
   return ink;
+}
+} // namespace
+
+std::unique_ptr<LICE_MemBitmap> Capture(HWND window)
+{
+  RECT r;
+  GetClientRect(window, &r);
+  auto out = std::make_unique<LICE_MemBitmap>(r.right, r.bottom, 1);
+  HDC screen = GetDC(window);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = r.right;
+  info.bmiHeader.biHeight = -r.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, dib);
+  BitBlt(mem, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  const auto* src = static_cast<const uint32_t*>(bits);
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x)
+      out->GetBits()[y * out->GetRowSpan() + x] = src[y * r.right + x] | 0xff000000u;
+  SelectObject(mem, old);
+  DeleteObject(dib);
+  DeleteDC(mem);
+  ReleaseDC(window, screen);
+  return out;
+}
+
+LICE_pixel PixelAt(const LICE_IBitmap& b, int x, int y) { return b.GetBits()[y * b.GetRowSpan() + x]; }
+
+int ChannelDistance(LICE_pixel a, LICE_pixel b)
+{
+  int d = 0;
+  for (int shift : {0, 8, 16})
+    d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+  return d;
+}
+
+void ExpectTheHeadlessPicture(HWND editor, const char* shownFile)
+{
+  RECT r;
+  GetClientRect(editor, &r);
+  ASSERT_EQ(r.right, 630);
+  ASSERT_EQ(r.bottom, 465);
+  std::unique_ptr<LICE_MemBitmap> shown = Capture(editor);
+  WritePng(shownFile, shown.get());
+  std::unique_ptr<LICE_IBitmap> golden(LICE_LoadPNG(WinePath(HALVANE_EDITOR_GOLDEN).c_str()));
+  std::unique_ptr<LICE_IBitmap> background(LICE_LoadPNG(WinePath(HALVANE_EDITOR_BACKGROUND).c_str()));
+  ASSERT_TRUE(golden && background);
+  ASSERT_EQ(golden->GetWidth(), r.right);
+
+  EXPECT_EQ(DifferingOutsideText(*shown, *golden), 0)
+      << "pixels outside the text areas that differ from the headless picture";
+  const std::vector<RECT> areas = EditorTextAreas();
+  for (size_t i = 0; i + 1 < areas.size(); ++i)
+    EXPECT_GT(InkIn(*shown, *background, areas[i]), 5)
+        << "text area " << i << " at " << areas[i].left << "," << areas[i].top;
 }
 } // namespace wintest

@@ -17,13 +17,8 @@ LICE_pixel PixelAt(const LICE_IBitmap& b, int x, int y);
 // The largest difference of the red, green and blue channels.
 int ChannelDistance(LICE_pixel a, LICE_pixel b);
 
-// Where the editor draws text: the knobs' value rows, the captions, the
-// preset field, the version caption and, last, the room-mode numbers.
-std::vector<RECT> EditorTextAreas();
-bool InAnyArea(const std::vector<RECT>& areas, int x, int y, int margin);
-
-// Pixels outside the text areas (and a margin of 2) further than 2 from the picture's.
-int DifferingOutsideText(const LICE_IBitmap& shown, const LICE_IBitmap& picture);
-// Pixels of the area further than 60 from the background's: the text's ink.
-int InkIn(const LICE_IBitmap& shown, const LICE_IBitmap& background, const RECT& area);
+// Checks the open editor window: its size of 630 x 465, its pixels against
+// the headless picture outside the text areas, and ink in every text area
+// but the silent room display's. The capture is written to shownFile.
+void ExpectTheHeadlessPicture(HWND editor, const char* shownFile);
 } // namespace wintest
