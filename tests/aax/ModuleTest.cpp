@@ -441,8 +441,12 @@ TEST_F(AAXModuleTest, EditorObjectReportsItsSizeOpensResizesAndCloses)
   EXPECT_EQ(size.horz, 630.0f);
 
   HostViewContainer container;
+#if !defined(_WIN32)
+  // The headless editor takes any native view; on Windows it must be a real
+  // window, which the window suite of the AAX editor gives it.
   int native = 0;
   container.mNative = &native;
+#endif
   EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
   EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
   EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);

@@ -18,11 +18,10 @@
 #include <vector>
 
 #include "sdk/draw/LICE_Bitmap.h"
-#include "sdk/draw/LICE_Png.h"
 #include "sdk/vst3/ComponentHandler.h"
 #include "sdk/vst3/PlugView.h"
+#include "tests/win/EditorPicture.h"
 #include "tests/win/WinTestWindow.h"
-#include "tools/PngWriter.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
 
@@ -30,8 +29,6 @@ using namespace vst3;
 
 namespace
 {
-constexpr int kWidth = 630;
-constexpr int kHeight = 465;
 // Plug-in parameters are host parameters 0 to 10.
 constexpr ParamID kRoomHeight = 0;
 constexpr ParamID kRoomType = 7;
@@ -96,70 +93,6 @@ public:
   if (open >= 0)
     return ::testing::AssertionFailure() << "gesture of " << open << " left open";
   return ::testing::AssertionSuccess();
-}
-
-// The editor's window as the screen shows it.
-std::unique_ptr<LICE_MemBitmap> Capture(HWND window)
-{
-  RECT r;
-  GetClientRect(window, &r);
-  auto out = std::make_unique<LICE_MemBitmap>(r.right, r.bottom, 1);
-  HDC screen = GetDC(window);
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = r.right;
-  info.bmiHeader.biHeight = -r.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* src = static_cast<const uint32_t*>(bits);
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x)
-      out->GetBits()[y * out->GetRowSpan() + x] = src[y * r.right + x] | 0xff000000u;
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(window, screen);
-  return out;
-}
-
-LICE_pixel PixelAt(const LICE_IBitmap& b, int x, int y) { return b.GetBits()[y * b.GetRowSpan() + x]; }
-
-int ChannelDistance(LICE_pixel a, LICE_pixel b)
-{
-  int d = 0;
-  for (int shift : {0, 8, 16})
-    d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
-  return d;
-}
-
-// Where the editor draws text: the knobs' value rows, the captions, the
-// preset field, the version caption and the room-mode numbers.
-std::vector<RECT> TextAreas()
-{
-  std::vector<RECT> areas;
-  const POINT knobs[] = {{146, 383}, {237, 383}, {326, 383}, {414, 383}, {40, 97}, {40, 187}, {40, 281}};
-  for (const POINT& k : knobs)
-    areas.push_back({k.x, k.y + 85 - 30, k.x + 57, k.y + 85 - 30 + 13 + 4});
-  for (int left : {501, 542, 584})
-    areas.push_back({left, 342, left + 29, 353});
-  areas.push_back({171, 102, 441, 128});
-  areas.push_back({33, 420, 109, 453});
-  areas.push_back({262, 161, 422, 269});
-  return areas;
-}
-
-bool InAnyArea(const std::vector<RECT>& areas, int x, int y, int margin)
-{
-  for (const RECT& r : areas)
-    if (x >= r.left - margin && x < r.right + margin && y >= r.top - margin && y < r.bottom + margin)
-      return true;
-  return false;
 }
 
 vst3host::Vst3Module& Module()
@@ -261,39 +194,8 @@ TEST_F(ModuleEditor, OpensInTheHostWindowAsTheHeadlessPictureShowsIt)
   EXPECT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
   HWND editor = EditorWindow();
   ASSERT_NE(editor, nullptr);
-  RECT r;
-  GetClientRect(editor, &r);
-  EXPECT_EQ(r.right, kWidth);
-  EXPECT_EQ(r.bottom, kHeight);
   wintest::Pump(400);
-
-  std::unique_ptr<LICE_MemBitmap> shown = Capture(editor);
-  WritePng("editor-window.png", shown.get());
-  std::unique_ptr<LICE_IBitmap> golden(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_GOLDEN).c_str()));
-  std::unique_ptr<LICE_IBitmap> background(LICE_LoadPNG(wintest::WinePath(HALVANE_EDITOR_BACKGROUND).c_str()));
-  ASSERT_TRUE(golden && background);
-  ASSERT_EQ(golden->GetWidth(), kWidth);
-
-  const std::vector<RECT> areas = TextAreas();
-  int differing = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      if (!InAnyArea(areas, x, y, 2) && ChannelDistance(PixelAt(*shown, x, y), PixelAt(*golden, x, y)) > 2)
-        ++differing;
-  EXPECT_EQ(differing, 0) << "pixels outside the text areas that differ from the headless picture";
-
-  // Every text area but the silent room display's holds ink: pixels that
-  // the background image does not have.
-  for (size_t i = 0; i + 1 < areas.size(); ++i)
-  {
-    const RECT& a = areas[i];
-    int ink = 0;
-    for (int y = a.top; y < a.bottom; ++y)
-      for (int x = a.left; x < a.right; ++x)
-        if (ChannelDistance(PixelAt(*shown, x, y), PixelAt(*background, x, y)) > 60)
-          ++ink;
-    EXPECT_GT(ink, 5) << "text area " << i << " at " << a.left << "," << a.top;
-  }
+  wintest::ExpectTheHeadlessPicture(editor, "editor-window.png");
 }
 
 TEST_F(ModuleEditor, MouseEditsReachTheHostAsBalancedGestures)
@@ -488,7 +390,7 @@ TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
   std::string error;
   ASSERT_TRUE(effect.Start(48000, 512, false, error)) << error;
   wintest::Pump(200);
-  std::unique_ptr<LICE_MemBitmap> silent = Capture(editor);
+  std::unique_ptr<LICE_MemBitmap> silent = wintest::Capture(editor);
 
   std::atomic<bool> stop{false};
   std::thread audio([&] {
@@ -505,7 +407,7 @@ TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
     }
   });
   wintest::Pump(800);
-  std::unique_ptr<LICE_MemBitmap> loud = Capture(editor);
+  std::unique_ptr<LICE_MemBitmap> loud = wintest::Capture(editor);
   stop = true;
   audio.join();
   effect.Stop();
@@ -513,7 +415,7 @@ TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
   int changed = 0;
   for (int y = 287; y < 304; ++y)
     for (int x = 194; x < 194 + 229; ++x)
-      if (ChannelDistance(PixelAt(*silent, x, y), PixelAt(*loud, x, y)) > 30)
+      if (wintest::ChannelDistance(wintest::PixelAt(*silent, x, y), wintest::PixelAt(*loud, x, y)) > 30)
         ++changed;
   EXPECT_GT(changed, 100) << "the meters lit up on screen";
 }
