@@ -1,13 +1,8 @@
 #include "tests/aax/AAXTestHost.h"
+#include "tools/host/SharedLibrary.h"
 
 #include <cstdio>
 #include <cstring>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace aaxhost {
 
@@ -194,19 +189,10 @@ const ComponentRecord* RecordingCollection::ComponentWithInputStem(int32_t stem)
 bool AAXModule::Load(const std::string& file, std::string& error)
 {
   Unload();
-#if defined(_WIN32)
-  HMODULE h = LoadLibraryA(file.c_str());
-  auto find = [h](const char* name) { return reinterpret_cast<void*>(GetProcAddress(h, name)); };
-#else
-  void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  auto find = [h](const char* name) { return dlsym(h, name); };
-#endif
-  if (!h)
-  {
-    error = "cannot load " + file;
+  mHandle = hostlib::OpenLibrary(file, error);
+  if (!mHandle)
     return false;
-  }
-  mHandle = reinterpret_cast<void*>(h);
+  auto find = [this](const char* name) { return hostlib::Symbol(mHandle, name); };
   mRegisterPlugin = reinterpret_cast<ACFRegisterPluginProc>(find("ACFRegisterPlugin"));
   mRegisterComponent = reinterpret_cast<ACFRegisterComponentProc>(find("ACFRegisterComponent"));
   mGetClassFactory = reinterpret_cast<ACFGetClassFactoryProc>(find("ACFGetClassFactory"));
@@ -231,11 +217,7 @@ void AAXModule::Unload()
   if (mStarted && mShutdown)
     mShutdown();
   mStarted = false;
-#if defined(_WIN32)
-  FreeLibrary(reinterpret_cast<HMODULE>(mHandle));
-#else
-  dlclose(mHandle);
-#endif
+  hostlib::CloseLibrary(mHandle);
   mHandle = nullptr;
 }
 
