@@ -30,7 +30,7 @@ public:
   // Frames of one run of the fast path at most.
   static constexpr int kMaxRun = 64;
 
-  DWNReverb() = default;
+  DWNReverb();
 
   // Main thread, set-up: may allocate. New silent line buffers for the
   // current sample rate and all-pass designs for it.
@@ -69,6 +69,11 @@ public:
     mFastPath = on;
   }
   bool GetFastPath() const { return mFastPath; }
+  // Main thread, or between blocks. The fast path's lines go four lanes
+  // wide where the processor has AVX2 and FMA (the default there), else
+  // two; the rounding differs as little as the junction's.
+  void SetWideLanes(bool on);
+  bool GetWideLanes() const { return mWideLanes; }
   // Lines of the pair at position m (0..9) of group g (0..6).
   static int GetLeftLine(int group, int m) { return kLeftBase[group] + m; }
   static int GetRightLine(int group, int m) { return kRightBase[group] + m; }
@@ -131,9 +136,11 @@ private:
 
   bool mFastPath = true;
   bool mSharedSections = true;
+  bool mWideLanes;
   // Scratch of one run.
   alignas(16) std::array<double, kMaxRun> mRunJunction{};
   alignas(16) std::array<double, 2 * kMaxRun> mRunOut{};  // left, right, left, ...
+  alignas(32) std::array<double, 4 * kMaxRun> mRunOutWide{};  // left, right, left, right of each frame
   // The junctions of the fast path's last frames (see PendingJunction),
   // longer than any line's period by a run; sized at set-up.
   SampleArray mPendingJunction;

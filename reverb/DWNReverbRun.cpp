@@ -15,45 +15,12 @@
 
 #include "reverb/DWNReverb.h"
 #include "reverb/Lanes.h"
+#include "reverb/RunSpan.h"
+#include "reverb/WideSweep.h"
 
 namespace {
 
-// Positions of the next frames ticks of a plain delay: frame t sits at
-// buffer[index + t] for t < n1 and at buffer[t - n1] from there on, past
-// the period's end.
-struct RunSpan {
-  double* buffer;
-  int32_t index;
-  int n1;
-
-  std::ptrdiff_t Offset(int t) const { return t < n1 ? index : -static_cast<std::ptrdiff_t>(n1); }
-  double& At(int t) const { return buffer[Offset(t) + t]; }
-};
-
-RunSpan SpanOf(SimpleDelay& line, int frames) {
-  const int32_t toEnd = line.GetCountdown() + 1;
-  return {line.GetSamples(), line.GetIndex(), frames < toEnd ? frames : toEnd};
-}
-
-// The junctions of the last frames, one per frame, kept once for all lines
-// instead of being added to every line's position: a line's sample of frame
-// t is what its position holds plus the junction of frame t - period. The
-// first kMaxRun entries repeat past the end, so a run's entries are
-// contiguous.
-struct PendingJunction {
-  const double* data;
-  int32_t length;
-  int32_t at;  // entry of the run's first frame
-
-  const double* For(const SimpleDelay& line) const {
-    const int32_t from = at - line.GetPeriod();
-    return data + (from < 0 ? from + length : from);
-  }
-};
-
-// The coefficients every line holds as the absorption setters leave them:
-// the same for all lines, b1 = 0 in the high section and b1 = -b0 in the
-// low one, so that the sections of two pairs fit the registers.
+// The shared coefficients in the registers of two pairs.
 struct Sections {
   Lanes hb0, ha1, lb0, la1;
 };
@@ -229,6 +196,13 @@ void FilterOnePair(const Sections& sections, const PendingJunction& pending, Sim
 
 }  // namespace
 
+DWNReverb::DWNReverb() : mWideLanes(HasWideLanes()) {}
+
+void DWNReverb::SetWideLanes(bool on) {
+  // main thread or between blocks; both sweeps leave the lines and the history alike
+  mWideLanes = on && HasWideLanes();
+}
+
 int DWNReverb::GetRunLength(int frames) const {
   int run = frames < kMaxRun ? frames : kMaxRun;
   const int modes = GetActiveModesPerGroup();
@@ -276,12 +250,25 @@ void DWNReverb::ProcessRun(double* block, int frames) {
 
   const OnePoleFilter& high = left[0]->mHighAbsorption;
   const OnePoleFilter& low = left[0]->mLowAbsorption;
+  const SharedSections shared{high.b0, high.a1, low.b0, low.a1};
   const Sections sections{Lanes::Splat(high.b0), Lanes::Splat(high.a1), Lanes::Splat(low.b0), Lanes::Splat(low.a1)};
   double* const history = mPendingJunction.Require(PendingEntries());
   const PendingJunction pending{history, mPendingLength, mPendingAt};
 
   // Every line's outputs of the run; the waves end as the last of them.
+  // The wide sweep sums into four lanes a frame, added in pairs once.
   int w = 0;
+  if (mWideLanes && waves >= 4) {
+    double* const wide = mRunOutWide.data();
+    for (int t = 0; t < 4 * frames; ++t) wide[t] = 0;
+    for (; w + 3 < waves; w += 4)
+      FilterFourPairsWide(shared, pending, left + w, right + w, &mIncomingL[w], &mIncomingR[w], block, damping, wide,
+                          frames);
+    for (int t = 0; t < frames; ++t) {
+      out[2 * t] = wide[4 * t] + wide[4 * t + 2];
+      out[2 * t + 1] = wide[4 * t + 1] + wide[4 * t + 3];
+    }
+  }
   for (; w + 1 < waves; w += 2) {
     PairWave wave[2] = {{mIncomingL[w], mIncomingR[w]}, {mIncomingL[w + 1], mIncomingR[w + 1]}};
     FilterTwoPairs(sections, pending, left + w, right + w, wave, block, damping, out, frames);

@@ -37,10 +37,11 @@ double Now() {
 #endif
 }
 
-std::unique_ptr<DWNReverb> MakeReverb(int rate, const ReverbSettings& settings, bool fast) {
+std::unique_ptr<DWNReverb> MakeReverb(int rate, const ReverbSettings& settings, bool fast, bool wide = true) {
   auto reverb = std::make_unique<DWNReverb>();
   SetUpReverb(*reverb, rate, kBlock, settings);
   reverb->SetFastPath(fast);
+  reverb->SetWideLanes(wide);
   return reverb;
 }
 
@@ -58,26 +59,32 @@ double TimeBlocks(DWNReverb& reverb, const TestSignal& signal, int& at, int bloc
   return Now() - start;
 }
 
+// The fast path with the processor's widest sweep, and where that is the
+// four-lane one, the two-lane sweep too (the one the 32-bit build has).
 void SpeedTable(const TestSignal& signal) {
+  const bool wide = DWNReverb().GetWideLanes();
   std::printf("Real-time factor (seconds of audio per second of one core), stereo, %d Hz, blocks of %d,\n"
-              "default room, best of %d turns of half a second each, in processor time:\n\n",
-              kRate, kBlock, kSpeedTurns);
-  std::printf("| modes per group | plain | fast | fast / plain |\n|---|---|---|---|\n");
+              "default room, best of %d turns of half a second each, in processor time; the fast path\n"
+              "sweeps the lines %s:\n\n",
+              kRate, kBlock, kSpeedTurns, wide ? "four lanes wide (AVX2 and FMA)" : "two lanes wide (SSE2)");
+  std::printf(wide ? "| modes per group | plain | fast | fast / plain | two lanes | two lanes / plain |\n"
+                     "|---|---|---|---|---|---|\n"
+                   : "| modes per group | plain | fast | fast / plain |\n|---|---|---|---|\n");
   const int blocks = kRate / (2 * kBlock);
+  const double audio = static_cast<double>(blocks) * kBlock / kRate;
   for (int modes : {1, 4, 10}) {
     ReverbSettings settings;
     settings.mModesPerGroup = modes;
-    auto plain = MakeReverb(kRate, settings, false);
-    auto fast = MakeReverb(kRate, settings, true);
-    int atPlain = 0, atFast = 0;
-    double bestPlain = 1e30, bestFast = 1e30;
-    for (int r = 0; r < kSpeedTurns; ++r) {
-      bestPlain = std::min(bestPlain, TimeBlocks(*plain, signal, atPlain, blocks));
-      bestFast = std::min(bestFast, TimeBlocks(*fast, signal, atFast, blocks));
-    }
-    const double audio = static_cast<double>(blocks) * kBlock / kRate;
-    std::printf("| %d | %.1f x | %.1f x | %.2f |\n", modes, audio / bestPlain, audio / bestFast,
-                bestPlain / bestFast);
+    std::unique_ptr<DWNReverb> engines[3] = {MakeReverb(kRate, settings, false), MakeReverb(kRate, settings, true),
+                                             wide ? MakeReverb(kRate, settings, true, false) : nullptr};
+    int at[3] = {0, 0, 0};
+    double best[3] = {1e30, 1e30, 1e30};
+    for (int r = 0; r < kSpeedTurns; ++r)
+      for (int e = 0; e < 3; ++e)
+        if (engines[e]) best[e] = std::min(best[e], TimeBlocks(*engines[e], signal, at[e], blocks));
+    std::printf("| %d | %.1f x | %.1f x | %.2f |", modes, audio / best[0], audio / best[1], best[0] / best[1]);
+    if (wide) std::printf(" %.1f x | %.2f |", audio / best[2], best[0] / best[2]);
+    std::printf("\n");
   }
 }
 

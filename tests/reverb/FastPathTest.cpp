@@ -104,12 +104,15 @@ TEST(FastPath, MatchesThePlainPathAcrossRatesBlocksRoomsAndChanges) {
          }
        }},
   };
+  // The filter loops' two forms, each with one of the line sweeps: two
+  // lanes, and four where the processor has them.
   for (bool vectorLoops : {false, true}) {
     CpuFeatureFlags.mSSE3 = vectorLoops;
     for (const Case& c : cases) {
       Twins twins;
       twins.Both([&](DWNReverb& r) { SetUpReverb(r, c.rate, 4096, c.settings); });
       twins.plain->SetFastPath(false);
+      twins.fast->SetWideLanes(vectorLoops);
       uint32_t seed = 5;
       long frame = 0;
       double peak = 0, worst = 0;
@@ -129,7 +132,9 @@ TEST(FastPath, MatchesThePlainPathAcrossRatesBlocksRoomsAndChanges) {
         }
       }
       EXPECT_GT(peak, 0.01) << c.name;
-      EXPECT_LE(worst, 1e-12 * peak) << c.name << (vectorLoops ? ", vector loops" : ", generic loops");
+      EXPECT_LE(worst, 1e-12 * peak) << c.name
+                                     << (vectorLoops ? ", vector loops" : ", generic loops")
+                                     << (twins.fast->GetWideLanes() ? ", four lanes" : ", two lanes");
     }
   }
   CpuFeatureFlags.mSSE3 = false;
