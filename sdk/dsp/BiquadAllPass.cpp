@@ -11,6 +11,11 @@ void DesignBiquadAllPass(CascadeStage& stage, double frequency, double q) {
   if (!(frequency < 0.5)) {
     c = BiquadCoefficients{};
     c.mB0 = 1.0;
+    // The two-channel glide follows -a1 alone, and the identity's is 0: from
+    // a current set whose -a1 is 0 already (a new filter's zeros) it would
+    // never move, and the stage would stay silent there. It takes the
+    // identity at once instead.
+    if (stage.mCurrent.mNegA1 == 0.0) stage.mCurrent = c;
     return;
   }
   const double w0 = 6.283185307179586 * frequency;

@@ -14,7 +14,9 @@ struct BiquadCoefficients {
   double mB2 = 0.0;
 };
 
-// A design writes mTarget only; the two-channel loop glides mCurrent towards it.
+// A design writes mTarget only; the two-channel loop glides mCurrent towards
+// it. (The all-pass's pass-through design also sets a current set that the
+// glide could never move.)
 struct CascadeStage {
   BiquadCoefficients mTarget;
   BiquadCoefficients mCurrent;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -156,6 +157,40 @@ TEST(DWNReverb, AllPassStagesAboveHalfTheRatePassThrough) {
     for (int i = 0; i < c.rate; ++i) block[2 * i] = block[2 * i + 1] = std::sin(i * 0.3);
     reverb.ProcessWet(block.data(), c.rate);
     for (double v : block) ASSERT_LT(std::abs(v), 10.0) << c.rate;
+  }
+}
+
+// A stage that passes through must pass on the two-channel loops too, where
+// coefficients glide: a new filter starts from all zeros, and the glide alone
+// would never leave them for the identity. Past the vector path's first
+// block both loop forms give the same reverb.
+TEST(DWNReverb, PassingStagesSoundAlikeOnBothLoopForms) {
+  for (int rate : {22050, 16000, 8000}) {
+    DWNReverb generic, vector;
+    for (DWNReverb* r : {&generic, &vector}) {
+      SetUpDefault(*r);
+      r->SetSampleRate(rate);
+      r->SetOversampling(1);
+      r->SetupRoomModes();
+    }
+    const int frames = rate / 2;
+    std::vector<double> a(2 * frames, 0.0);
+    a[2 * 500] = 1.0;
+    std::vector<double> b = a;
+    for (int at = 0; at < frames; at += 500) {
+      CpuFeatureFlags.mSSE3 = false;
+      generic.ProcessWet(a.data() + 2 * at, std::min(500, frames - at));
+      CpuFeatureFlags.mSSE3 = true;
+      vector.ProcessWet(b.data() + 2 * at, std::min(500, frames - at));
+    }
+    CpuFeatureFlags.mSSE3 = false;
+    double peak = 0, worst = 0;
+    for (int i = 2 * 500; i < 2 * frames; ++i) {
+      peak = std::max(peak, std::abs(a[i]));
+      worst = std::max(worst, std::abs(a[i] - b[i]));
+    }
+    EXPECT_GT(peak, 0.01) << rate;
+    EXPECT_LE(worst, 1e-12 * peak) << rate;
   }
 }
 
