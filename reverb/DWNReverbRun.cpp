@@ -232,7 +232,6 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   const auto [modes, waves, lines, junctionScale, damping, diffusion] = GetNetworkGains();
   double* const junction = mRunJunction.data();
   double* const out = mRunOut.data();
-  for (int t = 0; t < 2 * frames; ++t) out[t] = 0;
 
   // The junction of the run's first frame takes the arrived waves in the
   // per-sample path's order; every later frame takes the output sums of the
@@ -256,9 +255,10 @@ void DWNReverb::ProcessRun(double* block, int frames) {
   const PendingJunction pending{history, mPendingLength, mPendingAt};
 
   // Every line's outputs of the run; the waves end as the last of them.
-  // The wide sweep sums into four lanes a frame, added in pairs once.
+  // The wide sweep sums into four lanes a frame, added in pairs once; there
+  // are always at least seven pairs.
   int w = 0;
-  if (mWideLanes && waves >= 4) {
+  if (mWideLanes) {
     double* const wide = mRunOutWide.data();
     for (int t = 0; t < 4 * frames; ++t) wide[t] = 0;
     for (; w + 3 < waves; w += 4)
@@ -268,6 +268,8 @@ void DWNReverb::ProcessRun(double* block, int frames) {
       out[2 * t] = wide[4 * t] + wide[4 * t + 2];
       out[2 * t + 1] = wide[4 * t + 1] + wide[4 * t + 3];
     }
+  } else {
+    for (int t = 0; t < 2 * frames; ++t) out[t] = 0;
   }
   for (; w + 1 < waves; w += 2) {
     PairWave wave[2] = {{mIncomingL[w], mIncomingR[w]}, {mIncomingL[w + 1], mIncomingR[w + 1]}};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reverb/DWNReverb.h"
+#include "reverb/WideSweep.h"
 #include "tests/reverb/PianoRoom.h"
 #include "tools/DefaultReverb.h"
 #include "tools/TestSignal.h"
@@ -62,7 +63,7 @@ double TimeBlocks(DWNReverb& reverb, const TestSignal& signal, int& at, int bloc
 // The fast path with the processor's widest sweep, and where that is the
 // four-lane one, the two-lane sweep too (the one the 32-bit build has).
 void SpeedTable(const TestSignal& signal) {
-  const bool wide = DWNReverb().GetWideLanes();
+  const bool wide = HasWideLanes();
   std::printf("Real-time factor (seconds of audio per second of one core), stereo, %d Hz, blocks of %d,\n"
               "default room, best of %d turns of half a second each, in processor time; the fast path\n"
               "sweeps the lines %s:\n\n",
