@@ -133,13 +133,7 @@ AAX_Result IFxAAX::UpdateParameterNormalizedValue(AAX_CParamID identifier, doubl
   host->UpdateNormalizedValue(value);
   int index = ParamIndexFromId(identifier);
   if (index >= 0 && index < NParams())
-  {
-    std::lock_guard<std::recursive_mutex> lock(mMutex);
-    GetParam(index)->SetFromNormalized(value);
-    if (IPlugEditor* editor = GetEditor())
-      editor->UpdateControlsForParam(index, value, true);
-    HandleParamChange(index, kParamFromHost);
-  }
+    SetParameterFromHost(index, value);
   AAX_Result r = mPacketDispatcher.SetDirty(identifier, true);
   ++mNumPlugInChanges;
   return r;

@@ -45,6 +45,9 @@ void IGraphics::AllocateSurfaces()
 
 void IGraphics::ResizeEditor(int width, int height)
 {
+  // An open entry and the tooltips still point at the controls about to go.
+  DismissTextEntry();
+  ForgetTooltips();
   mEditorWidth = width;
   mEditorHeight = height;
   ResetPointerTracking();

@@ -63,6 +63,9 @@ public:
   virtual void HidePointer() {}
   virtual void RestorePointer() {}
   virtual void RebuildTooltips() = 0;
+  // Tooltips point at controls: a back end drops what it shows or tracks
+  // before the controls go.
+  virtual void ForgetTooltips() {}
   // A decoded image the caller owns, or null.
   virtual LICE_IBitmap* LoadPlatformImage(int id, const char* fileName) = 0;
   // The font for a text style; the default draws with FreeType where the

@@ -1,5 +1,6 @@
 #include "plug/IFxBase.h"
 
+#include <cmath>
 #include <cstring>
 
 #if defined(_WIN32)
@@ -208,6 +209,21 @@ void IFxBase::SetParameterFromGUI(int paramIdx, double normalized)
   param->SetFromNormalized(normalized);
   InformHostOfParamChange(paramIdx, normalized);
   HandleParamChange(paramIdx, kParamFromEditor);
+}
+
+bool IFxBase::SetParameterFromHost(int paramIdx, double normalized)
+{
+  IParam* param = GetParam(paramIdx);
+  if (!param || !std::isfinite(normalized))
+    return false;
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (param->HoldsNormalized(normalized))
+    return false;
+  param->SetFromNormalized(normalized);
+  if (mEditor)
+    mEditor->UpdateControlsForParam(paramIdx, normalized, true);
+  HandleParamChange(paramIdx, kParamFromHost);
+  return true;
 }
 
 void IFxBase::BindEditor(IPlugEditor* editor)

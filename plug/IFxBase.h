@@ -148,6 +148,11 @@ public:
 
   // Parameter flows.
   void ReapplyAllParams(EParamSource source);
+  // A host's value for a parameter: stored, shown and handled as a host
+  // change, unless it is the value the parameter already holds (a session
+  // reload echoes every value it saved; snapping one would change the room).
+  // Answers whether anything changed.
+  bool SetParameterFromHost(int paramIdx, double normalized);
   void ReportAllParamsToHost();
 
   // Ports: the wrappers connect, bind and run each host block through these.

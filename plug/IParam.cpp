@@ -136,6 +136,11 @@ double IParam::NormalizedValue() const
   return NormalizeValue(Value());
 }
 
+bool IParam::HoldsNormalized(double normalized) const
+{
+  return static_cast<float>(normalized) == static_cast<float>(NormalizedValue());
+}
+
 double IParam::ValueToGain() const
 {
   return std::exp(Value() * 0.1151292546497);

@@ -56,6 +56,9 @@ public:
   bool CanAutomate() const { return mCanAutomate; }
 
   double NormalizedValue() const;
+  // Hosts keep a normalized value as a 32-bit float: one that matches this
+  // parameter's at that precision is the host handing back what it was told.
+  bool HoldsNormalized(double normalized) const;
   double NormalizeValue(double plain) const;
   double ValueToGain() const;
 

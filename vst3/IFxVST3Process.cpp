@@ -79,11 +79,7 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (id < static_cast<ParamID>(NParams()))
     {
-      int index = static_cast<int>(id);
-      GetParam(index)->SetFromNormalized(value);
-      if (IPlugEditor* editor = GetEditor())
-        editor->UpdateControlsForParam(index, value, true);
-      HandleParamChange(index, kParamFromHost);
+      SetParameterFromHost(static_cast<int>(id), value);
     }
     else if (DoesMidi() && id < static_cast<ParamID>(NParams() + 128))
     {

@@ -101,7 +101,8 @@ tresult VST3_CALL IFxVST3::setParamNormalized(ParamID id, ParamValue value)
   IParam* param = id < static_cast<ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
   if (!param)
     return kResultFalse;
-  if (std::isfinite(value))
+  // A host that sends back what it read must not snap the value it read.
+  if (std::isfinite(value) && !param->HoldsNormalized(value))
     param->SetFromNormalized(value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value);
   return kResultOk;
 }

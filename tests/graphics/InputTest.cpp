@@ -208,6 +208,25 @@ TEST(InputTest, EntryWithoutParameterGoesToTheControl)
   EXPECT_EQ(f.log, Calls({"text hello"}));
 }
 
+TEST(InputTest, ResizeEndsAnOpenEntryBeforeItsControlGoes)
+{
+  // The entry names its control; a commit after the resize would reach a
+  // deleted one (ASan sees it), with or without a parameter.
+  for (int paramIdx : {-1, 2})
+  {
+    EditorFixture f;
+    RecControl* c = f.Add(IRECT(0, 0, 50, 50), paramIdx);
+    f.g->BeginTextEntry(c, &c->mTextSpec, &c->mBounds, "", paramIdx < 0 ? nullptr : f.plug.GetParam(paramIdx));
+    ASSERT_TRUE(f.g->HasOpenTextEntry());
+    const double before = f.plug.GetParam(2)->Value();
+    f.g->ResizeEditor(300, 200);
+    EXPECT_FALSE(f.g->HasOpenTextEntry());
+    f.g->CommitTextEntry("40");
+    EXPECT_EQ(f.log, Calls()) << "param " << paramIdx;
+    EXPECT_EQ(f.plug.GetParam(2)->Value(), before);
+  }
+}
+
 TEST(InputTest, KeysGoToTheHitControlOrTheKeyTarget)
 {
   EditorFixture f;
