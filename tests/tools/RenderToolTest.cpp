@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/tools/RenderToolRunner.h"
 
@@ -129,6 +132,84 @@ TEST(RenderTool, DashWritesTheWholeFileToStandardOutput)
     const WavData w = ReadTestWav(caught);
     EXPECT_EQ(w.mFrames, expected.mFrames);
     EXPECT_TRUE(w.mSamples == expected.mSamples);
+  }
+}
+
+TEST(RenderTool, StandardInputTakesEveryFormatThroughAPipe)
+{
+  struct Case
+  {
+    const char* name;
+    int format;
+  };
+  // Some readers (FLAC among them) seek back while they open a file; a pipe cannot.
+  const Case cases[] = {
+      {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+      {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+      {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+      {"in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+  };
+  const std::string dir = TestFolder();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string in = dir + "/" + c.name, named = dir + "/named.wav", piped = dir + "/piped.wav";
+    WriteTestSound(in, c.format, 2, kRate, 5000, Ramp);
+    const std::vector<std::string> options = {"--plugin", kGain, "--tail", "0.01", "--set", "Gain=0.5"};
+    std::vector<std::string> byName = options, fromPipe = options;
+    byName.insert(byName.end(), {in, named});
+    fromPipe.insert(fromPipe.end(), {"-", piped});
+    ASSERT_EQ(RunRenderTool(byName).mExitCode, 0);
+    const ToolRun r = RunRenderTool(fromPipe, "", false, in);
+    ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+    const WavData expected = ReadTestWav(named), w = ReadTestWav(piped);
+    ASSERT_EQ(expected.mFrames, 5000 + kRate / 100);
+    EXPECT_EQ(w.mFrames, expected.mFrames);
+    EXPECT_TRUE(w.mSamples == expected.mSamples);
+  }
+  const ToolRun empty = RunRenderTool({"--plugin", kGain, "-", dir + "/none.wav"}, "", false, "/dev/null");
+  EXPECT_EQ(empty.mExitCode, 1);
+  EXPECT_NE(empty.mErr.find("cannot read -"), std::string::npos) << empty.mErr;
+}
+
+TEST(RenderTool, SameInputGivesTheSameBytes)
+{
+  const std::string dir = TestFolder();
+  const std::string in = dir + "/in.wav";
+  WriteTestWav(in, 2, kRate, 3000, Ramp);
+  struct Case
+  {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"32-bit file", {in, dir + "/float.wav"}},
+      {"64-bit file", {in, dir + "/double.wav", "--double"}},
+      {"standard output", {in, "-"}},
+  };
+  auto renderAll = [&] {
+    std::vector<std::string> bytes;
+    for (const Case& c : cases)
+    {
+      std::vector<std::string> args = {"--plugin", kGain, "--tail", "0.01"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const ToolRun r = RunRenderTool(args);
+      EXPECT_EQ(r.mExitCode, 0) << c.what << ": " << r.mErr;
+      bytes.push_back(c.args[1] == "-" ? r.mOut : FileBytes(c.args[1]));
+    }
+    return bytes;
+  };
+  const std::vector<std::string> first = renderAll();
+  // A time stamp in the file would differ once the clock has passed a second.
+  const std::time_t rendered = std::time(nullptr);
+  while (std::time(nullptr) == rendered)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<std::string> second = renderAll();
+  for (size_t k = 0; k < std::size(cases); ++k)
+  {
+    SCOPED_TRACE(cases[k].what);
+    EXPECT_GT(first[k].size(), 3000u * 8);
+    EXPECT_TRUE(first[k] == second[k]);
   }
 }
 
