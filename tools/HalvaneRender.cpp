@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "sdk/vst3/helpers/HostParameterChanges.h"
-#include "tools/BesideTool.h"
+#include "tools/BundleSearch.h"
 #include "tools/RenderOptions.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
@@ -39,10 +39,21 @@ int Fail(const std::string& message, int code = 1)
   return code;
 }
 
-// The bundle this build makes, found from where the tool itself lies.
-std::string DefaultPlugin()
+// The bundle this build makes, wherever it was installed; with the places
+// looked at when it is nowhere.
+std::string DefaultPlugin(std::string& error)
 {
-  return PathBesideTool(HALVANE_DEFAULT_PLUGIN_REL);
+  const std::string name = std::filesystem::path(HALVANE_DEFAULT_PLUGIN_REL).filename().string();
+  const std::vector<std::string> places = BundlePlaces(name, HALVANE_DEFAULT_PLUGIN_REL);
+  const std::string found = FirstExisting(places);
+  if (found.empty())
+  {
+    error = "found no " + name + "; looked for";
+    for (const std::string& p : places)
+      error += (&p == &places.front() ? " " : ", ") + p;
+    error += " (give --plugin PATH)";
+  }
+  return found;
 }
 
 std::string Number(double v)
@@ -60,6 +71,13 @@ std::string IdText(vst3::ParamID id)
   else
     std::snprintf(text, sizeof(text), "0x%08X", id);
   return text;
+}
+
+// A parameter as the effect holds it: the stored value and its display.
+std::string PlayingValue(const EffectHost& fx, const ParamDesc& d)
+{
+  const double normalized = fx.Normalized(d.mId);
+  return d.mTitle + " = " + Number(fx.ToPlain(d.mId, normalized)) + " (\"" + fx.DisplayText(d.mId, normalized) + "\")";
 }
 
 void PrintList(const EffectHost& fx, const std::string& file)
@@ -472,7 +490,9 @@ int main(int argc, char** argv)
     quiet.emplace();
 
   vst3host::Vst3Module module;
-  const std::string plugin = o.mPlugin.empty() ? DefaultPlugin() : o.mPlugin;
+  const std::string plugin = o.mPlugin.empty() ? DefaultPlugin(error) : o.mPlugin;
+  if (plugin.empty())
+    return Fail(error);
   if (!module.Load(plugin, error))
     return Fail("the module does not load: " + error);
   EffectHost fx;
@@ -564,7 +584,7 @@ int main(int argc, char** argv)
   {
     std::string what = preset >= 0 ? "preset \"" + fx.Presets()[static_cast<size_t>(preset)] + "\"" : "initial state";
     for (const PlainSet& s : sets)
-      what += ", " + s.mParam->mTitle + " = " + Number(s.mValue);
+      what += ", " + PlayingValue(fx, *s.mParam);
     // Standard output carries the audio; the summary goes beside it.
     std::fprintf(out.ToStdout() ? stderr : stdout, "wrote %s (%.2f s %s, %d Hz, %s; %s)\n",
                  out.ToStdout() ? "standard output" : o.mOutput.c_str(),

@@ -375,6 +375,35 @@ TEST_F(RenderToolReverb, SetTakesEffectAsARestoredState)
   EXPECT_NE(custom.mSamples, half.mSamples);
 }
 
+TEST_F(RenderToolReverb, SummaryShowsWhatPlays)
+{
+  struct Case
+  {
+    std::vector<std::string> options;
+    std::string shown;
+  };
+  // The default's Small room derives its width from its height; Dark Cathedral is a Custom room.
+  const Case cases[] = {
+      {{"--set", "Room Width=10"}, "; initial state, Room Width = 4.56 (\"5\"))"},
+      {{"--set", "Room Type=2.6"}, "; initial state, Room Type = 2 (\"Large\"))"},
+      {{"--set", "Room Type=Custom"}, "; initial state, Room Type = 3 (\"Custom\"))"},
+      {{"--set", "Room Type=Custom", "--set", "Room Width=10"},
+       "; initial state, Room Type = 3 (\"Custom\"), Room Width = 10 (\"10\"))"},
+      {{"--preset", "Dark Cathedral", "--set", "Room Width=10"},
+       "; preset \"Dark Cathedral\", Room Width = 10 (\"10\"))"},
+  };
+  int k = 0;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.shown);
+    ToolRun run;
+    Render("case" + std::to_string(k++), c.options, &run);
+    EXPECT_NE(run.mOut.find(c.shown), std::string::npos) << run.mOut;
+  }
+  // What the summary names is what is heard.
+  EXPECT_EQ(Render("between", {"--set", "Room Type=2.6"}).mSamples, Render("large", {"--set", "Room Type=Large"}).mSamples);
+}
+
 TEST_F(RenderToolReverb, DoubleAndSingleSamplesAgree)
 {
   const WavData single = Render("single", {"--preset", "Distant Bathroom"});
@@ -395,6 +424,62 @@ TEST_F(RenderToolReverb, MonoFilesUseTheMonoArrangement)
   EXPECT_EQ(w.mChannels, 1);
   ASSERT_EQ(w.mFrames, 3000 + 4410);
   EXPECT_GT(TailEnergy(w, 3000), 0.0);
+}
+
+// A copy of the tool outside the build, with a HOME of its own: the bundle
+// beside it comes first, then the user's folder; the system's are only read.
+TEST(RenderToolInstalled, FindsTheBundleBesideItselfThenInTheVst3Folders)
+{
+  namespace fs = std::filesystem;
+  const std::string dir = TestFolder();
+  const std::string bin = dir + "/bin", home = dir + "/home", tool = bin + "/halvane-render";
+  fs::create_directories(bin);
+  fs::create_directories(home);
+  fs::copy_file(HALVANE_RENDER_TOOL, tool);
+  fs::permissions(tool, fs::perms::owner_all);
+  const std::string env = "HOME='" + home + "'; export HOME";
+  const std::string beside = bin + "/TarvikHalvane.vst3", user = home + "/.vst3/TarvikHalvane.vst3";
+  const std::string module = "/Contents/x86_64-linux/TarvikHalvane.so";
+
+  std::string system;
+  for (const char* folder : {"/usr/lib/vst3/TarvikHalvane.vst3", "/usr/local/lib/vst3/TarvikHalvane.vst3"})
+    if (system.empty() && fs::exists(folder))
+      system = folder;
+  const ToolRun nowhere = RunTool(tool, {"--list"}, env);
+  if (system.empty())
+  {
+    EXPECT_EQ(nowhere.mExitCode, 1);
+    for (const std::string& place : {beside, user, std::string("/usr/lib/vst3/TarvikHalvane.vst3"),
+                                     std::string("/usr/local/lib/vst3/TarvikHalvane.vst3"), std::string("--plugin")})
+      EXPECT_NE(nowhere.mErr.find(place), std::string::npos) << place << " in\n" << nowhere.mErr;
+  }
+  else
+  {
+    EXPECT_EQ(nowhere.mExitCode, 0) << nowhere.mErr;
+    EXPECT_NE(nowhere.mOut.find(system + module), std::string::npos) << nowhere.mOut;
+  }
+
+  fs::create_directories(home + "/.vst3");
+  fs::copy(kReverb, user, fs::copy_options::recursive);
+  const ToolRun inHome = RunTool(tool, {"--list"}, env);
+  EXPECT_EQ(inHome.mExitCode, 0) << inHome.mErr;
+  EXPECT_NE(inHome.mOut.find("TarvikHalvane (" + user + module + ")"), std::string::npos) << inHome.mOut;
+  WriteTestWav(dir + "/in.wav", 2, kRate, 1000, Click);
+  const ToolRun render = RunTool(tool, {dir + "/in.wav", dir + "/out.wav", "--tail", "0.1"}, env);
+  EXPECT_EQ(render.mExitCode, 0) << render.mErr;
+  EXPECT_EQ(ReadTestWav(dir + "/out.wav").mFrames, 1000 + kRate / 10);
+
+  fs::copy(kReverb, beside, fs::copy_options::recursive);
+  const ToolRun besideIt = RunTool(tool, {"--list"}, env);
+  EXPECT_EQ(besideIt.mExitCode, 0) << besideIt.mErr;
+  EXPECT_NE(besideIt.mOut.find("TarvikHalvane (" + beside + module + ")"), std::string::npos) << besideIt.mOut;
+
+  // The build's own tool takes the build's bundle before an installed one.
+  const ToolRun built = RunRenderTool({"--list"}, env);
+  EXPECT_EQ(built.mExitCode, 0) << built.mErr;
+  EXPECT_NE(built.mOut.find("TarvikHalvane (" + fs::path(kReverb).lexically_normal().string() + module + ")"),
+            std::string::npos)
+      << built.mOut;
 }
 
 TEST(RenderToolReverbList, ListsParametersAndFactoryPresets)
