@@ -500,7 +500,11 @@ namespace {
 // What every tool of this build does with its command line.
 TEST(ToolCommandLines, HelpExitsZeroAndUnknownOptionsAreRefused)
 {
-  for (const char* tool : {HALVANE_RENDER_TOOL, HALVANE_SNAPSHOT_TOOL, HALVANE_DEMO_TOOL})
+  std::vector<std::string> tools = {HALVANE_RENDER_TOOL, HALVANE_SNAPSHOT_TOOL, HALVANE_DEMO_TOOL};
+#ifdef HALVANE_ARTWORK_TOOL
+  tools.push_back(HALVANE_ARTWORK_TOOL);
+#endif
+  for (const std::string& tool : tools)
   {
     SCOPED_TRACE(tool);
     const ToolRun help = RunTool(tool, {"--help"});
@@ -537,6 +541,65 @@ TEST(ToolCommandLines, SnapshotMatchesPresetNamesAsRenderDoes)
   EXPECT_EQ(empty.mExitCode, 2);
   EXPECT_NE(empty.mErr.find("--preset needs a name"), std::string::npos) << empty.mErr;
   EXPECT_FALSE(std::filesystem::exists(dir + "/hall.png"));
+}
+
+TEST(ToolCommandLines, DemoMakesItsOutputFolder)
+{
+  const std::string dir = TestFolder();
+  struct Case
+  {
+    const char* what;
+    std::string shellPrefix;
+    std::vector<std::string> args;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"the default folder", "cd '" + dir + "'", {"--dry-only"}, dir + "/out/demo-dry.wav"},
+      {"a folder two deep", "", {"--dry-only", dir + "/a/b"}, dir + "/a/b/demo-dry.wav"},
+      {"an existing folder", "", {"--dry-only", dir + "/a"}, dir + "/a/demo-dry.wav"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const ToolRun r = RunTool(HALVANE_DEMO_TOOL, c.args, c.shellPrefix);
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    EXPECT_EQ(ReadTestWav(c.written).mChannels, 2);
+  }
+  std::ofstream(dir + "/file") << "in the way";
+  const ToolRun blocked = RunTool(HALVANE_DEMO_TOOL, {"--dry-only", dir + "/file/sub"});
+  EXPECT_EQ(blocked.mExitCode, 1);
+  EXPECT_NE(blocked.mErr.find("cannot make the folder " + dir + "/file/sub"), std::string::npos) << blocked.mErr;
+}
+
+TEST(ToolCommandLines, SnapshotWritesStandardOutputAndOnlyPngNames)
+{
+  const std::string dir = TestFolder();
+  const std::string named = dir + "/editor.png";
+  const ToolRun toFile = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", named});
+  ASSERT_EQ(toFile.mExitCode, 0) << toFile.mErr;
+  const std::string picture = FileBytes(named);
+  ASSERT_EQ(picture.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+  for (bool pipe : {false, true})
+  {
+    SCOPED_TRACE(pipe ? "through a pipe" : "into a file");
+    // In the test's folder: a tool that takes "-" for a name leaves its file there.
+    const ToolRun r = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", "-"}, "cd '" + dir + "'", pipe);
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    EXPECT_TRUE(r.mOut == picture) << r.mOut.size() << " bytes against " << picture.size();
+    EXPECT_NE(r.mErr.find("wrote standard output"), std::string::npos) << r.mErr;
+  }
+  for (const char* name : {"editor.jpg", "editor", "editor.png.txt", "png"})
+  {
+    SCOPED_TRACE(name);
+    const std::string path = dir + "/" + name;
+    const ToolRun r = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", path});
+    EXPECT_EQ(r.mExitCode, 2);
+    EXPECT_NE(r.mErr.find("is not named .png"), std::string::npos) << r.mErr;
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  const ToolRun upper = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", dir + "/EDITOR.PNG"});
+  EXPECT_EQ(upper.mExitCode, 0) << upper.mErr;
+  EXPECT_TRUE(FileBytes(dir + "/EDITOR.PNG") == picture);
 }
 
 } // namespace
