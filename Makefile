@@ -114,7 +114,6 @@ bench: deps
 # editor drawn after a second of that signal with the same preset.
 DEMO_PRESETS := Default|Dark Cathedral|Distant Bathroom|Some Air
 demo: deps-native native
-	mkdir -p out
 	build/tools/halvane-demo --dry-only out
 	@presets='$(DEMO_PRESETS)'; IFS='|'; for p in $$presets; do \
 	  name=$$(echo "$$p" | tr 'A-Z ' 'a-z-'); \

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ bool WriteWav(const std::string& path, const std::vector<double>& samples, int f
 constexpr const char* kUsage =
     "usage: halvane-demo [--dry-only] [DIR]\n"
     "Writes the test signal as DIR/demo-dry.wav and, through the reverb with its\n"
-    "default settings, as DIR/demo-wet.wav (32-bit float WAV; DIR defaults to out).\n"
+    "default settings, as DIR/demo-wet.wav (32-bit float WAV; DIR defaults to out\n"
+    "and is made when it does not exist).\n"
     "  --dry-only  write the test signal alone\n"
     "  --help      this text\n";
 
@@ -68,6 +70,12 @@ int main(int argc, char** argv) {
   }
   constexpr int kBlock = 512;
 
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    std::fprintf(stderr, "halvane-demo: cannot make the folder %s: %s\n", dir.c_str(), made.message().c_str());
+    return 1;
+  }
   const TestSignal dry = MakeTestSignal();
   const std::string dryPath = dir + "/demo-dry.wav";
   if (!WriteWav(dryPath, dry.mSamples, dry.mFrames, dry.mSampleRate)) return 1;

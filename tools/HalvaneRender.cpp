@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "sdk/vst3/helpers/HostParameterChanges.h"
-#include "tools/BesideTool.h"
+#include "tools/BundleSearch.h"
 #include "tools/RenderOptions.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
@@ -39,10 +39,21 @@ int Fail(const std::string& message, int code = 1)
   return code;
 }
 
-// The bundle this build makes, found from where the tool itself lies.
-std::string DefaultPlugin()
+// The bundle this build makes, wherever it was installed; with the places
+// looked at when it is nowhere.
+std::string DefaultPlugin(std::string& error)
 {
-  return PathBesideTool(HALVANE_DEFAULT_PLUGIN_REL);
+  const std::string name = std::filesystem::path(HALVANE_DEFAULT_PLUGIN_REL).filename().string();
+  const std::vector<std::string> places = BundlePlaces(name, HALVANE_DEFAULT_PLUGIN_REL);
+  const std::string found = FirstExisting(places);
+  if (found.empty())
+  {
+    error = "found no " + name + "; looked for";
+    for (const std::string& p : places)
+      error += (&p == &places.front() ? " " : ", ") + p;
+    error += " (give --plugin PATH)";
+  }
+  return found;
 }
 
 std::string Number(double v)
@@ -60,6 +71,13 @@ std::string IdText(vst3::ParamID id)
   else
     std::snprintf(text, sizeof(text), "0x%08X", id);
   return text;
+}
+
+// A parameter as the effect holds it: the stored value and its display.
+std::string PlayingValue(const EffectHost& fx, const ParamDesc& d)
+{
+  const double normalized = fx.Normalized(d.mId);
+  return d.mTitle + " = " + Number(fx.ToPlain(d.mId, normalized)) + " (\"" + fx.DisplayText(d.mId, normalized) + "\")";
 }
 
 void PrintList(const EffectHost& fx, const std::string& file)
@@ -204,14 +222,73 @@ private:
   int mSaved = -1;
 };
 
-struct SndFile
+// Copies what is left of one descriptor into another.
+bool CopyDescriptor(int from, int to)
 {
-  SNDFILE* mFile = nullptr;
-  ~SndFile()
+  char buffer[1 << 16];
+  for (;;)
+  {
+    const ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      return true;
+    for (ssize_t done = 0; done < n;)
+    {
+      const ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR)
+        continue;
+      if (w <= 0)
+        return false;
+      done += w;
+    }
+  }
+}
+
+// The file rendered. libsndfile reads some formats (FLAC among them) only
+// from a file it can seek in, so standard input that is not a plain file is
+// first copied into an unnamed temporary one.
+class InputFile
+{
+public:
+  ~InputFile()
   {
     if (mFile)
       sf_close(mFile);
+    if (mSpool)
+      std::fclose(mSpool);
   }
+
+  bool Open(const std::string& path, SF_INFO& info, std::string& error)
+  {
+    struct stat st{};
+    if (path != "-" || (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)))
+      mFile = sf_open(path.c_str(), SFM_READ, &info);
+    else
+    {
+      mSpool = std::tmpfile();
+      if (!mSpool || !CopyDescriptor(STDIN_FILENO, fileno(mSpool)) || lseek(fileno(mSpool), 0, SEEK_SET) != 0)
+      {
+        error = std::string("cannot read standard input: ") + std::strerror(errno);
+        return false;
+      }
+      mFile = sf_open_fd(fileno(mSpool), SFM_READ, &info, SF_FALSE);
+    }
+    if (!mFile)
+    {
+      error = "cannot read " + path + ": " + sf_strerror(nullptr);
+      return false;
+    }
+    return true;
+  }
+
+  SNDFILE* Handle() const { return mFile; }
+
+private:
+  SNDFILE* mFile = nullptr;
+  std::FILE* mSpool = nullptr;
 };
 
 // The rendered file. A named file that is not finished is removed again, so
@@ -254,6 +331,9 @@ public:
       error = "cannot write " + path + ": " + sf_strerror(nullptr);
       return false;
     }
+    // The peak chunk carries the time of writing: the same render would
+    // never give the same bytes twice.
+    sf_command(mFile, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     // Only a plain file is ours to remove, never a device or a pipe.
     struct stat st{};
     mRemovable = !mToStdout && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -287,24 +367,7 @@ private:
   {
     std::fflush(stdout);
     const int fd = fileno(mTemp);
-    if (lseek(fd, 0, SEEK_SET) != 0)
-      return false;
-    char buffer[1 << 16];
-    for (;;)
-    {
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n < 0)
-        return false;
-      if (n == 0)
-        return true;
-      for (ssize_t done = 0; done < n;)
-      {
-        const ssize_t w = write(STDOUT_FILENO, buffer + done, static_cast<size_t>(n - done));
-        if (w <= 0)
-          return false;
-        done += w;
-      }
-    }
+    return lseek(fd, 0, SEEK_SET) == 0 && CopyDescriptor(fd, STDOUT_FILENO);
   }
 
   std::string mPath;
@@ -402,16 +465,15 @@ int main(int argc, char** argv)
     return 0;
   }
 
-  SndFile in;
+  InputFile in;
   SF_INFO inInfo{};
   if (!o.mList)
   {
     std::error_code ec;
     if (o.mInput != "-" && std::filesystem::is_directory(o.mInput, ec))
       return Fail(o.mInput + " is a directory, not a sound file");
-    in.mFile = sf_open(o.mInput.c_str(), SFM_READ, &inInfo);
-    if (!in.mFile)
-      return Fail("cannot read " + o.mInput + ": " + sf_strerror(nullptr));
+    if (!in.Open(o.mInput, inInfo, error))
+      return Fail(error);
     if (inInfo.channels != 1 && inInfo.channels != 2)
       return Fail(o.mInput + " has " + std::to_string(inInfo.channels) +
                   " channels; only mono and stereo files are rendered");
@@ -428,7 +490,9 @@ int main(int argc, char** argv)
     quiet.emplace();
 
   vst3host::Vst3Module module;
-  const std::string plugin = o.mPlugin.empty() ? DefaultPlugin() : o.mPlugin;
+  const std::string plugin = o.mPlugin.empty() ? DefaultPlugin(error) : o.mPlugin;
+  if (plugin.empty())
+    return Fail(error);
   if (!module.Load(plugin, error))
     return Fail("the module does not load: " + error);
   EffectHost fx;
@@ -507,8 +571,8 @@ int main(int argc, char** argv)
 
   const bool progress = !o.mQuiet && total >= 30LL * inInfo.samplerate;
   const int rc = o.mDouble
-                   ? Render<double>(fx, in.mFile, out.Handle(), inInfo.frames, total, o.mBlock, firstChanges, progress)
-                   : Render<float>(fx, in.mFile, out.Handle(), inInfo.frames, total, o.mBlock, firstChanges, progress);
+                   ? Render<double>(fx, in.Handle(), out.Handle(), inInfo.frames, total, o.mBlock, firstChanges, progress)
+                   : Render<float>(fx, in.Handle(), out.Handle(), inInfo.frames, total, o.mBlock, firstChanges, progress);
   fx.Stop();
   quiet.reset();
   if (rc != 0)
@@ -520,7 +584,7 @@ int main(int argc, char** argv)
   {
     std::string what = preset >= 0 ? "preset \"" + fx.Presets()[static_cast<size_t>(preset)] + "\"" : "initial state";
     for (const PlainSet& s : sets)
-      what += ", " + s.mParam->mTitle + " = " + Number(s.mValue);
+      what += ", " + PlayingValue(fx, *s.mParam);
     // Standard output carries the audio; the summary goes beside it.
     std::fprintf(out.ToStdout() ? stderr : stdout, "wrote %s (%.2f s %s, %d Hz, %s; %s)\n",
                  out.ToStdout() ? "standard output" : o.mOutput.c_str(),

@@ -1,10 +1,12 @@
 // Draws the plug-in's editor offscreen after a second of the test signal
 // and writes it as a PNG:
 //   halvane-snapshot [--preset NAME] [--silent] [--images DIR] OUTPUT.png
+// OUTPUT "-" is standard output.
 // --silent runs no audio: the editor as a host first shows it (the tests'
 // golden picture). The six images come from DIR, by default from this
 // build's bundle; a picture without them is refused.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,7 +31,8 @@ constexpr int kPresetFieldY = 115;
 
 constexpr const char* kUsage =
     "usage: halvane-snapshot [--preset NAME] [--silent] [--images DIR] OUTPUT.png\n"
-    "Draws the plug-in's editor after a second of the test signal into OUTPUT.png.\n"
+    "Draws the plug-in's editor after a second of the test signal into OUTPUT.png\n"
+    "(\"-\": standard output).\n"
     "  --preset NAME  choose the factory preset NAME in the editor's menu first\n"
     "                 (letter case aside, as halvane-render matches it)\n"
     "  --silent       run no audio: the editor as a host first shows it\n"
@@ -98,6 +101,32 @@ bool ChoosePreset(TarvikHalvane& plug, IGraphicsHeadless& g, int index)
   return plug.CurrentPresetIdx() == index;
 }
 
+// Whether an output name says PNG (in any letter case), or is "-".
+bool NamesAPng(const std::string& path)
+{
+  if (path == "-")
+    return true;
+  const size_t slash = path.find_last_of('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() <= 4)
+    return false;
+  std::string extension = name.substr(name.size() - 4);
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png";
+}
+
+// Standard output is the picture's alone: whatever the plug-in prints on
+// its way goes to standard error instead.
+std::FILE* TakeStandardOutput()
+{
+  std::fflush(stdout);
+  const int picture = dup(STDOUT_FILENO);
+  if (picture < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+    return nullptr;
+  return fdopen(picture, "wb");
+}
+
 std::string PresetList(TarvikHalvane& plug)
 {
   std::string known;
@@ -146,6 +175,14 @@ int main(int argc, char** argv)
   }
   if (output.empty())
     return Usage("give an output file");
+  if (!NamesAPng(output))
+    return Usage(("the output " + output + " is not named .png").c_str());
+  std::FILE* toStdout = nullptr;
+  if (output == "-" && !(toStdout = TakeStandardOutput()))
+  {
+    std::fprintf(stderr, "halvane-snapshot: cannot write to standard output\n");
+    return 1;
+  }
 
   if (images.empty())
     images = DefaultImageFolder();
@@ -187,17 +224,24 @@ int main(int argc, char** argv)
       RunSignal(*plug, signal);
     g->MarkAllControlsChanged();
     g->Tick();
-    if (!WritePng(output, g->Canvas()))
+    const char* shown = toStdout ? "standard output" : output.c_str();
+    if (!(toStdout ? WritePng(toStdout, g->Canvas()) : WritePng(output, g->Canvas())))
     {
-      std::fprintf(stderr, "halvane-snapshot: cannot write %s\n", output.c_str());
+      std::fprintf(stderr, "halvane-snapshot: cannot write %s\n", shown);
       status = 1;
     }
     else
     {
-      std::printf("wrote %s (editor, preset \"%s\")\n", output.c_str(),
-                  plug->PresetSlotName(plug->CurrentPresetIdx()));
+      // Standard output may carry the picture; the summary then goes to standard error.
+      std::fprintf(toStdout ? stderr : stdout, "wrote %s (editor, preset \"%s\")\n", shown,
+                   plug->PresetSlotName(plug->CurrentPresetIdx()));
     }
   }
   plug->release();
+  if (toStdout && std::fclose(toStdout) != 0 && status == 0)
+  {
+    std::fprintf(stderr, "halvane-snapshot: cannot write to standard output\n");
+    status = 1;
+  }
   return status;
 }

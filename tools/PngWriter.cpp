@@ -11,11 +11,19 @@ bool WritePng(const std::string& path, LICE_IBitmap* bitmap)
 {
   if (!bitmap)
     return false;
-  const int w = bitmap->GetWidth();
-  const int h = bitmap->GetHeight();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file)
     return false;
+  const bool written = WritePng(file, bitmap);
+  return std::fclose(file) == 0 && written;
+}
+
+bool WritePng(std::FILE* file, LICE_IBitmap* bitmap)
+{
+  if (!bitmap)
+    return false;
+  const int w = bitmap->GetWidth();
+  const int h = bitmap->GetHeight();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<size_t>(w) * 4);
@@ -43,5 +51,5 @@ bool WritePng(const std::string& path, LICE_IBitmap* bitmap)
     png_write_end(png, info);
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  return std::fclose(file) == 0 && ok;
+  return std::fflush(file) == 0 && !std::ferror(file) && ok;
 }

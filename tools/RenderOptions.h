@@ -6,7 +6,7 @@
 
 struct RenderOptions
 {
-  std::string mPlugin;  // empty: the bundle beside the tool's build
+  std::string mPlugin;  // empty: the installed bundle, searched for
   std::string mInput;   // "-": standard input
   std::string mOutput;  // "-": standard output
   int mBlock = 512;

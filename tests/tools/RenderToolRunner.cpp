@@ -19,15 +19,15 @@ std::string Quote(const std::string& s)
   return q + "'";
 }
 
-std::string Slurp(const std::string& path)
+} // namespace
+
+std::string FileBytes(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
-
-} // namespace
 
 std::string TestFolder()
 {
@@ -42,13 +42,14 @@ std::string TestFolder()
   return dir.string();
 }
 
-ToolRun RunRenderTool(const std::vector<std::string>& args, const std::string& shellPrefix, bool throughPipe)
+ToolRun RunRenderTool(const std::vector<std::string>& args, const std::string& shellPrefix, bool throughPipe,
+                      const std::string& pipedInput)
 {
-  return RunTool(HALVANE_RENDER_TOOL, args, shellPrefix, throughPipe);
+  return RunTool(HALVANE_RENDER_TOOL, args, shellPrefix, throughPipe, pipedInput);
 }
 
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& shellPrefix,
-                bool throughPipe)
+                bool throughPipe, const std::string& pipedInput)
 {
   const std::string out = std::filesystem::temp_directory_path() / ("halvane-render-out-" + std::to_string(getpid()));
   const std::string err = out + ".err";
@@ -56,6 +57,8 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
   std::string tool = Quote(program);
   for (const std::string& a : args)
     tool += " " + Quote(a);
+  if (!pipedInput.empty())
+    tool = "cat " + Quote(pipedInput) + " | " + tool;
   std::string cmd = shellPrefix.empty() ? "" : shellPrefix + "; ";
   // Through a pipe the shell reports the last command's status, so the tool's own is kept in a file.
   if (throughPipe)
@@ -66,9 +69,9 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
   ToolRun r;
   r.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   if (throughPipe)
-    r.mExitCode = std::atoi(Slurp(code).c_str());
-  r.mOut = Slurp(out);
-  r.mErr = Slurp(err);
+    r.mExitCode = std::atoi(FileBytes(code).c_str());
+  r.mOut = FileBytes(out);
+  r.mErr = FileBytes(err);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   std::filesystem::remove(code);
@@ -78,10 +81,16 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
 void WriteTestWav(const std::string& path, int channels, int rate, long long frames,
                   const std::function<double(long long, int)>& sample)
 {
+  WriteTestSound(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, channels, rate, frames, sample);
+}
+
+void WriteTestSound(const std::string& path, int format, int channels, int rate, long long frames,
+                    const std::function<double(long long, int)>& sample)
+{
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  info.format = format;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
   std::vector<double> s(static_cast<size_t>(frames * channels));

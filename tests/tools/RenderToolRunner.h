@@ -13,13 +13,14 @@ struct ToolRun
 };
 
 // args after the program name; the tool is the one this build made. The
-// shell runs shellPrefix first (limits, traps); with throughPipe the tool's
-// standard output is a pipe rather than a file.
+// shell runs shellPrefix first (limits, traps, a folder, an environment);
+// with throughPipe the tool's standard output is a pipe rather than a file;
+// a pipedInput file reaches its standard input through a pipe.
 ToolRun RunRenderTool(const std::vector<std::string>& args, const std::string& shellPrefix = "",
-                      bool throughPipe = false);
+                      bool throughPipe = false, const std::string& pipedInput = "");
 // Any program with args, its output captured the same way.
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& shellPrefix = "",
-                bool throughPipe = false);
+                bool throughPipe = false, const std::string& pipedInput = "");
 
 struct WavData
 {
@@ -32,10 +33,15 @@ struct WavData
   double At(long long frame, int channel) const { return mSamples[static_cast<size_t>(frame * mChannels + channel)]; }
 };
 
-// sample(frame, channel) -> value; written as 32-bit float.
+// sample(frame, channel) -> value; written in a libsndfile format
+// (SF_FORMAT_FLAC | SF_FORMAT_PCM_16, ...), or as a 32-bit float WAV.
+void WriteTestSound(const std::string& path, int format, int channels, int rate, long long frames,
+                    const std::function<double(long long, int)>& sample);
 void WriteTestWav(const std::string& path, int channels, int rate, long long frames,
                   const std::function<double(long long, int)>& sample);
 WavData ReadTestWav(const std::string& path);
+// A file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
 
 // A fresh, empty folder for one test's files.
 std::string TestFolder();

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/tools/RenderToolRunner.h"
 
@@ -129,6 +132,84 @@ TEST(RenderTool, DashWritesTheWholeFileToStandardOutput)
     const WavData w = ReadTestWav(caught);
     EXPECT_EQ(w.mFrames, expected.mFrames);
     EXPECT_TRUE(w.mSamples == expected.mSamples);
+  }
+}
+
+TEST(RenderTool, StandardInputTakesEveryFormatThroughAPipe)
+{
+  struct Case
+  {
+    const char* name;
+    int format;
+  };
+  // Some readers (FLAC among them) seek back while they open a file; a pipe cannot.
+  const Case cases[] = {
+      {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+      {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+      {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+      {"in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+  };
+  const std::string dir = TestFolder();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string in = dir + "/" + c.name, named = dir + "/named.wav", piped = dir + "/piped.wav";
+    WriteTestSound(in, c.format, 2, kRate, 5000, Ramp);
+    const std::vector<std::string> options = {"--plugin", kGain, "--tail", "0.01", "--set", "Gain=0.5"};
+    std::vector<std::string> byName = options, fromPipe = options;
+    byName.insert(byName.end(), {in, named});
+    fromPipe.insert(fromPipe.end(), {"-", piped});
+    ASSERT_EQ(RunRenderTool(byName).mExitCode, 0);
+    const ToolRun r = RunRenderTool(fromPipe, "", false, in);
+    ASSERT_EQ(r.mExitCode, 0) << r.mErr;
+    const WavData expected = ReadTestWav(named), w = ReadTestWav(piped);
+    ASSERT_EQ(expected.mFrames, 5000 + kRate / 100);
+    EXPECT_EQ(w.mFrames, expected.mFrames);
+    EXPECT_TRUE(w.mSamples == expected.mSamples);
+  }
+  const ToolRun empty = RunRenderTool({"--plugin", kGain, "-", dir + "/none.wav"}, "", false, "/dev/null");
+  EXPECT_EQ(empty.mExitCode, 1);
+  EXPECT_NE(empty.mErr.find("cannot read -"), std::string::npos) << empty.mErr;
+}
+
+TEST(RenderTool, SameInputGivesTheSameBytes)
+{
+  const std::string dir = TestFolder();
+  const std::string in = dir + "/in.wav";
+  WriteTestWav(in, 2, kRate, 3000, Ramp);
+  struct Case
+  {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"32-bit file", {in, dir + "/float.wav"}},
+      {"64-bit file", {in, dir + "/double.wav", "--double"}},
+      {"standard output", {in, "-"}},
+  };
+  auto renderAll = [&] {
+    std::vector<std::string> bytes;
+    for (const Case& c : cases)
+    {
+      std::vector<std::string> args = {"--plugin", kGain, "--tail", "0.01"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const ToolRun r = RunRenderTool(args);
+      EXPECT_EQ(r.mExitCode, 0) << c.what << ": " << r.mErr;
+      bytes.push_back(c.args[1] == "-" ? r.mOut : FileBytes(c.args[1]));
+    }
+    return bytes;
+  };
+  const std::vector<std::string> first = renderAll();
+  // A time stamp in the file would differ once the clock has passed a second.
+  const std::time_t rendered = std::time(nullptr);
+  while (std::time(nullptr) == rendered)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<std::string> second = renderAll();
+  for (size_t k = 0; k < std::size(cases); ++k)
+  {
+    SCOPED_TRACE(cases[k].what);
+    EXPECT_GT(first[k].size(), 3000u * 8);
+    EXPECT_TRUE(first[k] == second[k]);
   }
 }
 
@@ -294,6 +375,35 @@ TEST_F(RenderToolReverb, SetTakesEffectAsARestoredState)
   EXPECT_NE(custom.mSamples, half.mSamples);
 }
 
+TEST_F(RenderToolReverb, SummaryShowsWhatPlays)
+{
+  struct Case
+  {
+    std::vector<std::string> options;
+    std::string shown;
+  };
+  // The default's Small room derives its width from its height; Dark Cathedral is a Custom room.
+  const Case cases[] = {
+      {{"--set", "Room Width=10"}, "; initial state, Room Width = 4.56 (\"5\"))"},
+      {{"--set", "Room Type=2.6"}, "; initial state, Room Type = 2 (\"Large\"))"},
+      {{"--set", "Room Type=Custom"}, "; initial state, Room Type = 3 (\"Custom\"))"},
+      {{"--set", "Room Type=Custom", "--set", "Room Width=10"},
+       "; initial state, Room Type = 3 (\"Custom\"), Room Width = 10 (\"10\"))"},
+      {{"--preset", "Dark Cathedral", "--set", "Room Width=10"},
+       "; preset \"Dark Cathedral\", Room Width = 10 (\"10\"))"},
+  };
+  int k = 0;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.shown);
+    ToolRun run;
+    Render("case" + std::to_string(k++), c.options, &run);
+    EXPECT_NE(run.mOut.find(c.shown), std::string::npos) << run.mOut;
+  }
+  // What the summary names is what is heard.
+  EXPECT_EQ(Render("between", {"--set", "Room Type=2.6"}).mSamples, Render("large", {"--set", "Room Type=Large"}).mSamples);
+}
+
 TEST_F(RenderToolReverb, DoubleAndSingleSamplesAgree)
 {
   const WavData single = Render("single", {"--preset", "Distant Bathroom"});
@@ -316,6 +426,62 @@ TEST_F(RenderToolReverb, MonoFilesUseTheMonoArrangement)
   EXPECT_GT(TailEnergy(w, 3000), 0.0);
 }
 
+// A copy of the tool outside the build, with a HOME of its own: the bundle
+// beside it comes first, then the user's folder; the system's are only read.
+TEST(RenderToolInstalled, FindsTheBundleBesideItselfThenInTheVst3Folders)
+{
+  namespace fs = std::filesystem;
+  const std::string dir = TestFolder();
+  const std::string bin = dir + "/bin", home = dir + "/home", tool = bin + "/halvane-render";
+  fs::create_directories(bin);
+  fs::create_directories(home);
+  fs::copy_file(HALVANE_RENDER_TOOL, tool);
+  fs::permissions(tool, fs::perms::owner_all);
+  const std::string env = "HOME='" + home + "'; export HOME";
+  const std::string beside = bin + "/TarvikHalvane.vst3", user = home + "/.vst3/TarvikHalvane.vst3";
+  const std::string module = "/Contents/x86_64-linux/TarvikHalvane.so";
+
+  std::string system;
+  for (const char* folder : {"/usr/lib/vst3/TarvikHalvane.vst3", "/usr/local/lib/vst3/TarvikHalvane.vst3"})
+    if (system.empty() && fs::exists(folder))
+      system = folder;
+  const ToolRun nowhere = RunTool(tool, {"--list"}, env);
+  if (system.empty())
+  {
+    EXPECT_EQ(nowhere.mExitCode, 1);
+    for (const std::string& place : {beside, user, std::string("/usr/lib/vst3/TarvikHalvane.vst3"),
+                                     std::string("/usr/local/lib/vst3/TarvikHalvane.vst3"), std::string("--plugin")})
+      EXPECT_NE(nowhere.mErr.find(place), std::string::npos) << place << " in\n" << nowhere.mErr;
+  }
+  else
+  {
+    EXPECT_EQ(nowhere.mExitCode, 0) << nowhere.mErr;
+    EXPECT_NE(nowhere.mOut.find(system + module), std::string::npos) << nowhere.mOut;
+  }
+
+  fs::create_directories(home + "/.vst3");
+  fs::copy(kReverb, user, fs::copy_options::recursive);
+  const ToolRun inHome = RunTool(tool, {"--list"}, env);
+  EXPECT_EQ(inHome.mExitCode, 0) << inHome.mErr;
+  EXPECT_NE(inHome.mOut.find("TarvikHalvane (" + user + module + ")"), std::string::npos) << inHome.mOut;
+  WriteTestWav(dir + "/in.wav", 2, kRate, 1000, Click);
+  const ToolRun render = RunTool(tool, {dir + "/in.wav", dir + "/out.wav", "--tail", "0.1"}, env);
+  EXPECT_EQ(render.mExitCode, 0) << render.mErr;
+  EXPECT_EQ(ReadTestWav(dir + "/out.wav").mFrames, 1000 + kRate / 10);
+
+  fs::copy(kReverb, beside, fs::copy_options::recursive);
+  const ToolRun besideIt = RunTool(tool, {"--list"}, env);
+  EXPECT_EQ(besideIt.mExitCode, 0) << besideIt.mErr;
+  EXPECT_NE(besideIt.mOut.find("TarvikHalvane (" + beside + module + ")"), std::string::npos) << besideIt.mOut;
+
+  // The build's own tool takes the build's bundle before an installed one.
+  const ToolRun built = RunRenderTool({"--list"}, env);
+  EXPECT_EQ(built.mExitCode, 0) << built.mErr;
+  EXPECT_NE(built.mOut.find("TarvikHalvane (" + fs::path(kReverb).lexically_normal().string() + module + ")"),
+            std::string::npos)
+      << built.mOut;
+}
+
 TEST(RenderToolReverbList, ListsParametersAndFactoryPresets)
 {
   const ToolRun r = RunRenderTool({"--plugin", kReverb, "--list"});
@@ -334,7 +500,11 @@ namespace {
 // What every tool of this build does with its command line.
 TEST(ToolCommandLines, HelpExitsZeroAndUnknownOptionsAreRefused)
 {
-  for (const char* tool : {HALVANE_RENDER_TOOL, HALVANE_SNAPSHOT_TOOL, HALVANE_DEMO_TOOL})
+  std::vector<std::string> tools = {HALVANE_RENDER_TOOL, HALVANE_SNAPSHOT_TOOL, HALVANE_DEMO_TOOL};
+#ifdef HALVANE_ARTWORK_TOOL
+  tools.push_back(HALVANE_ARTWORK_TOOL);
+#endif
+  for (const std::string& tool : tools)
   {
     SCOPED_TRACE(tool);
     const ToolRun help = RunTool(tool, {"--help"});
@@ -371,6 +541,65 @@ TEST(ToolCommandLines, SnapshotMatchesPresetNamesAsRenderDoes)
   EXPECT_EQ(empty.mExitCode, 2);
   EXPECT_NE(empty.mErr.find("--preset needs a name"), std::string::npos) << empty.mErr;
   EXPECT_FALSE(std::filesystem::exists(dir + "/hall.png"));
+}
+
+TEST(ToolCommandLines, DemoMakesItsOutputFolder)
+{
+  const std::string dir = TestFolder();
+  struct Case
+  {
+    const char* what;
+    std::string shellPrefix;
+    std::vector<std::string> args;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"the default folder", "cd '" + dir + "'", {"--dry-only"}, dir + "/out/demo-dry.wav"},
+      {"a folder two deep", "", {"--dry-only", dir + "/a/b"}, dir + "/a/b/demo-dry.wav"},
+      {"an existing folder", "", {"--dry-only", dir + "/a"}, dir + "/a/demo-dry.wav"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const ToolRun r = RunTool(HALVANE_DEMO_TOOL, c.args, c.shellPrefix);
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    EXPECT_EQ(ReadTestWav(c.written).mChannels, 2);
+  }
+  std::ofstream(dir + "/file") << "in the way";
+  const ToolRun blocked = RunTool(HALVANE_DEMO_TOOL, {"--dry-only", dir + "/file/sub"});
+  EXPECT_EQ(blocked.mExitCode, 1);
+  EXPECT_NE(blocked.mErr.find("cannot make the folder " + dir + "/file/sub"), std::string::npos) << blocked.mErr;
+}
+
+TEST(ToolCommandLines, SnapshotWritesStandardOutputAndOnlyPngNames)
+{
+  const std::string dir = TestFolder();
+  const std::string named = dir + "/editor.png";
+  const ToolRun toFile = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", named});
+  ASSERT_EQ(toFile.mExitCode, 0) << toFile.mErr;
+  const std::string picture = FileBytes(named);
+  ASSERT_EQ(picture.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+  for (bool pipe : {false, true})
+  {
+    SCOPED_TRACE(pipe ? "through a pipe" : "into a file");
+    // In the test's folder: a tool that takes "-" for a name leaves its file there.
+    const ToolRun r = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", "-"}, "cd '" + dir + "'", pipe);
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    EXPECT_TRUE(r.mOut == picture) << r.mOut.size() << " bytes against " << picture.size();
+    EXPECT_NE(r.mErr.find("wrote standard output"), std::string::npos) << r.mErr;
+  }
+  for (const char* name : {"editor.jpg", "editor", "editor.png.txt", "png"})
+  {
+    SCOPED_TRACE(name);
+    const std::string path = dir + "/" + name;
+    const ToolRun r = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", path});
+    EXPECT_EQ(r.mExitCode, 2);
+    EXPECT_NE(r.mErr.find("is not named .png"), std::string::npos) << r.mErr;
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  const ToolRun upper = RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", dir + "/EDITOR.PNG"});
+  EXPECT_EQ(upper.mExitCode, 0) << upper.mErr;
+  EXPECT_TRUE(FileBytes(dir + "/EDITOR.PNG") == picture);
 }
 
 } // namespace

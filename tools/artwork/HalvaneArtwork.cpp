@@ -1,13 +1,23 @@
 // Draws the editor's six images into a folder (the plug-in's
 // resources/img/vardole), and optionally a preview of the whole editor.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/artwork/PanelArtwork.h"
 #include "tools/artwork/StripArtwork.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: halvane-artwork [--preview FILE.png] OUTPUT-FOLDER\n"
+    "Draws the editor's six images into OUTPUT-FOLDER.\n"
+    "  --preview FILE.png  also draw the whole editor at its default settings\n"
+    "  --help              this text\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "halvane-artwork: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
 
 bool Write(artwork::ArtworkCanvas& c, const std::string& path) {
   if (c.WritePng(path)) return true;
@@ -20,19 +30,23 @@ bool Write(artwork::ArtworkCanvas& c, const std::string& path) {
 int main(int argc, char** argv) {
   std::string dir, preview;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc)
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--preview") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage("--preview needs a file");
       preview = argv[++i];
-    else if (dir.empty() && argv[i][0] != '-')
-      dir = argv[i];
-    else {
-      std::fprintf(stderr, "usage: halvane-artwork [--preview FILE.png] OUTPUT-FOLDER\n");
-      return 2;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unknown option " + arg);
+    } else if (!dir.empty()) {
+      return Usage("give one output folder");
+    } else {
+      dir = arg;
     }
   }
-  if (dir.empty()) {
-    std::fprintf(stderr, "usage: halvane-artwork [--preview FILE.png] OUTPUT-FOLDER\n");
-    return 2;
-  }
+  if (dir.empty()) return Usage("give an output folder");
 
   using namespace artwork;
   auto background = DrawBackground();
