@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,70 @@ Rendered RenderAAX(HostInstance& instance, const ComponentRecord& component, int
       std::copy(outR.begin(), outR.end(), out.mRight.begin() + offset);
   }
   return out;
+}
+
+// The VST3 module's output after the same state (the chunk and a bypass word
+// of 0), in the host's blocks of 1024 frames.
+Rendered RenderVst3(vst3host::Vst3Module& module, int channels, const std::vector<unsigned char>& chunk,
+                    const std::vector<float>& left, const std::vector<float>& right)
+{
+  Rendered out;
+  vst3host::EffectHost host;
+  std::string error;
+  std::vector<unsigned char> state = chunk;
+  state.resize(92, 0);
+  if (!host.Open(module.Factory(), u"AAX comparison", error) || !host.SetChannels(channels, error) ||
+      !host.Start(48000.0, 1024, false, error) || !host.SetState(state, error))
+  {
+    ADD_FAILURE() << error;
+    return out;
+  }
+  const int frames = static_cast<int>(left.size());
+  out.mLeft.resize(left.size());
+  out.mRight.resize(right.size());
+  for (int offset = 0; offset < frames; offset += 1024)
+  {
+    int n = std::min(1024, frames - offset);
+    std::vector<float> inL(left.begin() + offset, left.begin() + offset + n);
+    std::vector<float> inR(right.begin() + offset, right.begin() + offset + n);
+    std::vector<float> outL(static_cast<std::size_t>(n));
+    std::vector<float> outR(static_cast<std::size_t>(n));
+    void* ins[2] = {inL.data(), inR.data()};
+    void* outs[2] = {outL.data(), outR.data()};
+    ::testing::internal::CaptureStdout();
+    const bool processed = host.Process(ins, outs, n, nullptr);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(processed);
+    std::copy(outL.begin(), outL.end(), out.mLeft.begin() + offset);
+    if (channels == 2)
+      std::copy(outR.begin(), outR.end(), out.mRight.begin() + offset);
+  }
+  host.Stop();
+  host.Close();
+  return out;
+}
+
+// Sample for sample, and a reverb tail rather than silence or the dry signal.
+void ExpectSameReverb(const Rendered& got, const Rendered& expected)
+{
+  ASSERT_EQ(got.mLeft.size(), expected.mLeft.size());
+  double energy = 0;
+  for (std::size_t i = 0; i < got.mLeft.size(); ++i)
+  {
+    ASSERT_EQ(got.mLeft[i], expected.mLeft[i]) << i;
+    ASSERT_EQ(got.mRight[i], expected.mRight[i]) << i;
+    energy += got.mLeft[i] * got.mLeft[i];
+  }
+  EXPECT_GT(energy, 1.0);
+  EXPECT_NE(got.mLeft[10000], 0.0f);
+}
+
+// Plain value of parameter index in a chunk: one little-endian double each.
+double ChunkValue(const std::vector<unsigned char>& chunk, int index)
+{
+  double v = 0;
+  std::memcpy(&v, chunk.data() + 8 * index, 8);
+  return v;
 }
 
 TEST_F(AAXModuleTest, RegistersOneReverbWithAMonoAndAStereoComponent)
@@ -370,46 +435,7 @@ TEST_F(AAXModuleTest, RendersAsTheVst3ModuleDoesOnBothComponents)
     ASSERT_NE(component, nullptr);
     // Host calls of 4096 frames run in the ports' slices of 1024, the VST3 host's block size.
     Rendered a = RenderAAX(aax, *component, stem, channels, left, right, 4096);
-
-    vst3host::EffectHost host;
-    ASSERT_TRUE(host.Open(vst3.Factory(), u"AAX comparison", error)) << error;
-    ASSERT_TRUE(host.SetChannels(channels, error)) << error;
-    ASSERT_TRUE(host.Start(48000.0, 1024, false, error)) << error;
-    std::vector<unsigned char> vst3State = state;
-    vst3State.resize(92, 0);
-    ASSERT_TRUE(host.SetState(vst3State, error)) << error;
-    Rendered v;
-    v.mLeft.resize(left.size());
-    v.mRight.resize(right.size());
-    for (int offset = 0; offset < frames; offset += 1024)
-    {
-      int n = std::min(1024, frames - offset);
-      std::vector<float> inL(left.begin() + offset, left.begin() + offset + n);
-      std::vector<float> inR(right.begin() + offset, right.begin() + offset + n);
-      std::vector<float> outL(static_cast<std::size_t>(n));
-      std::vector<float> outR(static_cast<std::size_t>(n));
-      void* ins[2] = {inL.data(), inR.data()};
-      void* outs[2] = {outL.data(), outR.data()};
-      ::testing::internal::CaptureStdout();
-      ASSERT_TRUE(host.Process(ins, outs, n, nullptr));
-      ::testing::internal::GetCapturedStdout();
-      std::copy(outL.begin(), outL.end(), v.mLeft.begin() + offset);
-      if (channels == 2)
-        std::copy(outR.begin(), outR.end(), v.mRight.begin() + offset);
-    }
-    host.Stop();
-    host.Close();
-
-    double energy = 0;
-    for (int i = 0; i < frames; ++i)
-    {
-      ASSERT_EQ(a.mLeft[static_cast<std::size_t>(i)], v.mLeft[static_cast<std::size_t>(i)]) << i;
-      ASSERT_EQ(a.mRight[static_cast<std::size_t>(i)], v.mRight[static_cast<std::size_t>(i)]) << i;
-      energy += a.mLeft[static_cast<std::size_t>(i)] * a.mLeft[static_cast<std::size_t>(i)];
-    }
-    // A reverb tail, not silence or the dry signal alone.
-    EXPECT_GT(energy, 1.0);
-    EXPECT_NE(a.mLeft[10000], 0.0f);
+    ExpectSameReverb(a, RenderVst3(vst3, channels, state, left, right));
   }
 }
 
@@ -461,6 +487,77 @@ TEST_F(AAXModuleTest, EditorObjectReportsItsSizeOpensResizesAndCloses)
   again->GetViewSize(&second);
   EXPECT_EQ(second.horz, 630.0f);
   again->Release();
+}
+
+// A host that answers every value SetChunk hands it, with its own float copy
+// and at once or on its next turn, gets back exactly the room it saved: a
+// custom room made from a large one, and a factory preset's custom room.
+TEST_F(AAXModuleTest, ARestoredRoomStaysAsSavedThroughAHostThatAnswersEachValue)
+{
+  vst3host::Vst3Module vst3;
+  std::string error;
+  ASSERT_TRUE(vst3.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  const int frames = 48000 / 2;
+  std::vector<float> left = TestSignal(frames, 5);
+  std::vector<float> right = TestSignal(frames, 6);
+
+  // "Small Color Space" as the factory preset holds it: 5.1 x 6.528 x 7.854 m.
+  const double colorSpace[11] = {5.099999904632568, 6.5279998779296875, 7.853999853134155, 71, 40, 44, 62, 3, 100, 4,
+                                 39};
+  std::vector<unsigned char> preset(88);
+  std::memcpy(preset.data(), colorSpace, 88);
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void(AAX_IEffectParameters*, HostInstance&)> mMake;
+    double mWidth;
+    double mLength;
+  };
+  const Case cases[] = {
+      {"custom from large",
+       [](AAX_IEffectParameters* p, HostInstance&) {
+         p->UpdateParameterNormalizedValue("8", 2.0 / 3.0, AAX_eUpdateSource_Parameter);
+         p->UpdateParameterNormalizedValue("8", 1.0, AAX_eUpdateSource_Parameter);
+       },
+       6.4, 9.32},
+      {"factory preset",
+       [&](AAX_IEffectParameters*, HostInstance& h) { ASSERT_EQ(h.SetChunk(kChunkId, preset, 88), AAX_SUCCESS); },
+       colorSpace[1], colorSpace[2]},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    HostInstance saving;
+    ASSERT_TRUE(saving.Create(mDescription, true, 48000.0f));
+    c.mMake(saving.mParams, saving);
+    AAX_Result r = -1;
+    const std::vector<unsigned char> saved = saving.GetChunk(kChunkId, &r);
+    ASSERT_EQ(saved.size(), 88u);
+    EXPECT_DOUBLE_EQ(ChunkValue(saved, 1), c.mWidth);
+    EXPECT_DOUBLE_EQ(ChunkValue(saved, 2), c.mLength);
+    EXPECT_EQ(ChunkValue(saved, 7), 3.0);
+    const Rendered expected = RenderVst3(vst3, 2, saved, left, right);
+
+    for (bool later : {false, true})
+    {
+      SCOPED_TRACE(later ? "answers later" : "answers at once");
+      HostInstance reopened;
+      ASSERT_TRUE(reopened.Create(mDescription, true, 48000.0f));
+      reopened.mAutomation.mAnswerLater = later;
+      ASSERT_EQ(reopened.SetChunk(kChunkId, saved, 88), AAX_SUCCESS);
+      ASSERT_EQ(reopened.mAutomation.mCalls.size(), 11u);
+      bool equal = false;
+      reopened.CompareChunk(kChunkId, saved, &equal);
+      EXPECT_TRUE(equal);
+      reopened.mAutomation.DeliverAnswers();
+      reopened.CompareChunk(kChunkId, saved, &equal);
+      EXPECT_TRUE(equal);
+      EXPECT_EQ(reopened.GetChunk(kChunkId, &r), saved);
+      ExpectSameReverb(RenderAAX(reopened, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 4096), expected);
+    }
+  }
 }
 
 } // namespace
