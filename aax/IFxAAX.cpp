@@ -132,11 +132,32 @@ AAX_Result IFxAAX::UpdateParameterNormalizedValue(AAX_CParamID identifier, doubl
   value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
   host->UpdateNormalizedValue(value);
   int index = ParamIndexFromId(identifier);
-  if (index >= 0 && index < NParams())
-    SetParameterFromHost(index, value);
+  // A value that rebuilds the room (Room Type) overwrites width and length
+  // behind the host's copies of them.
+  if (index >= 0 && index < NParams() && SetParameterFromHost(index, value))
+    ReportStaleHostValues(index);
   AAX_Result r = mPacketDispatcher.SetDirty(identifier, true);
   ++mNumPlugInChanges;
   return r;
+}
+
+void IFxAAX::InformHostOfParamValuesChanged()
+{
+  // main thread: a preset or program file loaded from the editor, a room
+  // rebuilt by an edit
+  ReportStaleHostValues(-1);
+}
+
+void IFxAAX::ReportStaleHostValues(int skipIdx)
+{
+  for (int i = 0; i < NParams(); ++i)
+  {
+    const char* id = i == skipIdx ? nullptr : ParamId(i);
+    AAX_IParameter* host = id ? mParameterManager.GetParameterByID(id) : nullptr;
+    // Hosts keep a float: one that matches the plug-in's value is up to date.
+    if (host && !GetParam(i)->HoldsNormalized(host->GetNormalizedValue()))
+      host->SetNormalizedValue(GetParam(i)->NormalizedValue());
+  }
 }
 
 void IFxAAX::BeginInformHostOfParamChange(int paramIdx)

@@ -29,7 +29,8 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalized) override;
   void EndInformHostOfParamChange(int paramIdx) override;
-  void NotifyHostPresetLoaded() override {}
+  // A program or bank file changed values behind the host's edits.
+  void NotifyHostPresetLoaded() override { InformHostOfParamValuesChanged(); }
   int HostSamplePosition() override;
   double HostTempo() override;
   void HostTimeSignature(int* numerator, int* denominator) override;
@@ -38,6 +39,7 @@ public:
   void ChangeLatency(int samples) override;
   bool EmitMidiEvent(const IMidiEvent*) override { return false; }
   void MarkStateChanged() override { ++mNumPlugInChanges; }
+  void InformHostOfParamValuesChanged() override;
 
   // The host's effect-parameters operations.
   AAX_Result UpdateParameterNormalizedValue(AAX_CParamID identifier, double normalizedValue,
@@ -57,6 +59,9 @@ public:
 
 private:
   const char* ParamId(int paramIdx) const;
+  // Sends the host each plug-in value its parameter no longer holds, but
+  // for the one at skipIdx (the value the host itself is setting).
+  void ReportStaleHostValues(int skipIdx);
 
   AAX_CParameter<bool>* mMasterBypassParam = nullptr;
   // Written by each render call, read by the transport queries on any thread.

@@ -560,4 +560,39 @@ TEST_F(AAXModuleTest, ARestoredRoomStaysAsSavedThroughAHostThatAnswersEachValue)
   }
 }
 
+// A host's Room Type change rebuilds the room and overwrites width and
+// length: the host's copies of those two follow; nothing else is sent.
+TEST_F(AAXModuleTest, HostRoomTypeChangeTellsTheHostTheRebuiltDimensions)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  AAX_IEffectParameters* p = instance.mParams;
+  struct Case
+  {
+    double mType;
+    std::vector<std::string> mSent;
+  };
+  const Case cases[] = {
+      {2.0 / 3.0, {"set 2 0.036242", "set 3 0.041809"}},  // Large at 4 m: 6.4 x 9.32
+      {1.0, {}},                                           // Custom keeps them
+      {1.0 / 3.0, {"set 2 0.027651", "set 3 0.025930"}},  // Mid: 5.12 x 6.16
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mType);
+    instance.mAutomation.mCalls.clear();
+    ASSERT_EQ(p->UpdateParameterNormalizedValue("8", c.mType, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+    EXPECT_EQ(instance.mAutomation.mCalls, c.mSent);
+    AAX_Result r = -1;
+    std::vector<unsigned char> chunk = instance.GetChunk(kChunkId, &r);
+    const double ranges[3][2] = {{1, 50}, {1, 150}, {1, 200}};
+    for (int i = 0; i < 3; ++i)
+    {
+      double host = -1;
+      p->GetParameterNormalizedValue(std::to_string(i + 1).c_str(), &host);
+      EXPECT_FLOAT_EQ(host, (ChunkValue(chunk, i) - ranges[i][0]) / (ranges[i][1] - ranges[i][0])) << i;
+    }
+  }
+}
+
 } // namespace

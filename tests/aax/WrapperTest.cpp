@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "aax/IFxAAX.h"
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
+#include "graphics/IGraphicsHeadless.h"
 #include "plugin/TarvikHalvane.h"
 #include "tests/aax/AAXTestHost.h"
 
@@ -485,6 +489,71 @@ TEST(AAXEditor, ReleasingTheGuiObjectLeavesTheEditorIntact)
   EXPECT_TRUE(container.mCalls.empty());
   lone->SetViewContainer(nullptr);
   lone->Release();
+}
+
+// Values the editor changes behind the host's edits reach the host's
+// parameters: a room an edit rebuilds, a preset or program file from the
+// preset menu. An edit that changes only its own parameter sends no more.
+TEST(AAXEditor, HostParametersFollowValuesChangedBehindTheirEdits)
+{
+  EditorFixture f;
+  auto* headless = dynamic_cast<IGraphicsHeadless*>(f.mEditor);
+  ASSERT_NE(headless, nullptr);
+  const std::string file = ::testing::TempDir() + "aax-host-follows.fxp";
+  auto userValue = [&](int param, double plain) {
+    f.mEditor->ApplyUserValueForParam(param, f.mPlug->GetParam(param)->NormalizeValue(plain));
+  };
+  auto pickFromMenu = [&](int item) {
+    headless->QueueMenuChoice({item});
+    if (item > TarvikHalvane::kNumPresets)
+      headless->QueueFileChoice(file);
+    IMouseKeys keys{true, false, false, false, false};
+    f.mEditor->DispatchPress(300, 110, &keys);
+    f.mEditor->DispatchRelease(300, 110, &keys);
+  };
+  std::vector<std::string>& calls = f.mInstance.mAutomation.mCalls;
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void()> mAction;
+    std::set<std::string> mSent;  // host parameter IDs
+  };
+  // In order, on one instance: each case starts from the values the last left.
+  const Case cases[] = {
+      {"height in a small room", [&] { userValue(kRoomHeight, 10); }, {"1", "2", "3"}},
+      {"room type", [&] { userValue(kRoomType, kLargeRoom); }, {"8", "2", "3"}},
+      {"custom keeps the room", [&] { userValue(kRoomType, kCustomRoom); }, {"8"}},
+      {"width in a custom room", [&] { userValue(kRoomWidth, 30); }, {"2"}},
+      {"damping", [&] { userValue(kDamping, 70); }, {"6"}},
+      {"a preset from the menu", [&] { pickFromMenu(13); }, {"1", "2", "3", "4", "5", "6", "7", "9", "10", "11"}},
+      {"saving a program file", [&] { pickFromMenu(15); }, {}},
+      // A program file holds each value on its step: the preset's 7.7 m width comes back as 8.
+      {"loading a program file",
+       [&] {
+         userValue(kDamping, 10);
+         calls.clear();
+         pickFromMenu(16);
+       },
+       {"2", "6"}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    calls.clear();
+    c.mAction();
+    std::set<std::string> sent;
+    for (const std::string& call : calls)
+      if (call.rfind("set ", 0) == 0)
+        sent.insert(call.substr(4, call.find(' ', 4) - 4));
+    EXPECT_EQ(sent, c.mSent);
+    for (int i = 0; i < kParamCount; ++i)
+    {
+      double host = -1;
+      f.mInstance.mParams->GetParameterNormalizedValue(std::to_string(i + 1).c_str(), &host);
+      EXPECT_TRUE(f.mPlug->GetParam(i)->HoldsNormalized(host)) << "parameter " << i << ": host " << host;
+    }
+  }
+  std::remove(file.c_str());
 }
 
 TEST(AAXEditor, ControlsFollowARestoredChunk)
