@@ -94,6 +94,17 @@ const char* IFxAAX::ParamId(int paramIdx) const
   return mParamIdList[static_cast<std::size_t>(paramIdx)]->c_str();
 }
 
+AAX_Result IFxAAX::Initialize(AAX_IController* controller, AAX_ITransport* transport,
+                              AAX_IAutomationDelegate* automation)
+{
+  // main thread. The host parameters, their IDs and the bypass the render
+  // reads are made once: a second run would replace the host's objects and
+  // leave the render a bypass the parameter manager refused and deleted.
+  if (mMasterBypassParam)
+    return AAX_ERROR_ALREADY_INITIALIZED;
+  return AAX_CIFxParameters::Initialize(controller, transport, automation);
+}
+
 AAX_Result IFxAAX::EffectInit()
 {
   // main thread, from Initialize, before any render call

@@ -42,6 +42,8 @@ public:
   void InformHostOfParamValuesChanged() override;
 
   // The host's effect-parameters operations.
+  AAX_Result Initialize(AAX_IController* controller, AAX_ITransport* transport,
+                        AAX_IAutomationDelegate* automation) override;
   AAX_Result UpdateParameterNormalizedValue(AAX_CParamID identifier, double normalizedValue,
                                             AAX_EUpdateSource source) override;
   AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;

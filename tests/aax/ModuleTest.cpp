@@ -595,4 +595,45 @@ TEST_F(AAXModuleTest, HostRoomTypeChangeTellsTheHostTheRebuiltDimensions)
   }
 }
 
+// Initialisation makes the host parameters and sets the engine's rate once;
+// a second one is refused and leaves the first one's host, bypass and rate.
+TEST_F(AAXModuleTest, ASecondInitialisationIsRefusedBeforeAnythingChanges)
+{
+  HostInstance once;
+  HostInstance twice;
+  ASSERT_TRUE(once.Create(mDescription, true, 48000.0f));
+  ASSERT_TRUE(twice.Create(mDescription, true, 48000.0f));
+  HostController otherController;
+  otherController.mSampleRate = 44100.0f;
+  HostTransport otherTransport;
+  HostAutomation otherAutomation;
+  otherAutomation.mAnswerTo = twice.mParams;
+  EXPECT_NE(twice.mParams->Initialize(&otherController, &otherTransport, &otherAutomation), AAX_SUCCESS);
+
+  int32_t count = 0;
+  twice.mParams->GetNumberOfParameters(&count);
+  EXPECT_EQ(count, 12);
+  AAX_Result r = -1;
+  std::vector<unsigned char> state = once.GetChunk(kChunkId, &r);
+  twice.mAutomation.mCalls.clear();
+  ASSERT_EQ(once.SetChunk(kChunkId, state, 88), AAX_SUCCESS);
+  ASSERT_EQ(twice.SetChunk(kChunkId, state, 88), AAX_SUCCESS);
+  EXPECT_EQ(twice.mAutomation.mCalls.size(), 11u);
+  EXPECT_TRUE(otherAutomation.mCalls.empty());
+
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  std::vector<float> left = TestSignal(12000, 7);
+  std::vector<float> right = TestSignal(12000, 8);
+  Rendered a = RenderAAX(once, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 1000);
+  Rendered b = RenderAAX(twice, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 1000);
+  EXPECT_EQ(a.mLeft, b.mLeft);
+  EXPECT_EQ(a.mRight, b.mRight);
+
+  twice.mParams->UpdateParameterNormalizedValue("MasterBypassID", 1.0, AAX_eUpdateSource_Parameter);
+  Rendered bypassed = RenderAAX(twice, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 1000);
+  EXPECT_EQ(bypassed.mLeft, left);
+  EXPECT_EQ(bypassed.mRight, right);
+}
+
 } // namespace
