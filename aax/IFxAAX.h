@@ -61,6 +61,8 @@ public:
 
 private:
   const char* ParamId(int paramIdx) const;
+  // Outputs of the channel configuration that has the fewest.
+  int FewestOutputs() const;
   // Sends the host each plug-in value its parameter no longer holds, but
   // for the one at skipIdx (the value the host itself is setting).
   void ReportStaleHostValues(int skipIdx);

@@ -17,18 +17,6 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
   // audio thread: the whole call under the plug-in mutex
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   const int nFrames = context->mBufferLength ? *context->mBufferLength : 0;
-  if (!mMasterBypassParam)
-  {
-    // Not initialised by the host yet: there is no bypass to read and no
-    // engine set up, so the host hears silence.
-    for (int c = 0; context->mOutputChannels && c < NOutChannels(); ++c)
-      if (context->mOutputChannels[c] && nFrames > 0)
-        std::memset(context->mOutputChannels[c], 0, sizeof(float) * static_cast<std::size_t>(nFrames));
-    return;
-  }
-  bool bypass = false;
-  mMasterBypassParam->GetValueAsBool(&bypass);
-
   int32_t inStem = AAX_eStemFormat_None;
   int32_t outStem = AAX_eStemFormat_None;
   if (mController)
@@ -38,6 +26,21 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
   }
   const int inChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(inStem);
   const int outChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(outStem);
+
+  AAX_CParameter<bool>* bypassParam = mMasterBypassParam;
+  if (!bypassParam)
+  {
+    // Not initialised by the host yet: there is no bypass to read and no
+    // engine set up, so the host hears silence, on the outputs it gave. With
+    // no controller yet to name them, those every component has.
+    const int given = mController ? outChannels : FewestOutputs();
+    for (int c = 0; context->mOutputChannels && c < given && c < NOutChannels(); ++c)
+      if (context->mOutputChannels[c] && nFrames > 0)
+        std::memset(context->mOutputChannels[c], 0, sizeof(float) * static_cast<std::size_t>(nFrames));
+    return;
+  }
+  bool bypass = false;
+  bypassParam->GetValueAsBool(&bypass);
 
   if (DoesMidi() && context->mInputMidiNode)
   {
@@ -68,6 +71,15 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
     BypassBlockToFloat(nFrames);
   else
     RunBlockToFloat(nFrames);
+}
+
+int IFxAAX::FewestOutputs() const
+{
+  int fewest = 0;
+  for (std::size_t k = 0; k < mChannelPairs.size(); ++k)
+    if (k == 0 || mChannelPairs[k].mOutputs < fewest)
+      fewest = mChannelPairs[k].mOutputs;
+  return fewest < 0 ? 0 : fewest;
 }
 
 AAX_Result IFxAAX::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const

@@ -636,4 +636,27 @@ TEST_F(AAXModuleTest, ASecondInitialisationIsRefusedBeforeAnythingChanges)
   EXPECT_EQ(bypassed.mRight, right);
 }
 
+// Before the host initialises the effect there is no controller to name the
+// component's channels: the render silences only what every component has,
+// its first output, and leaves the host's other buffers alone.
+TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesOnlyTheFirstOutput)
+{
+  for (int32_t stem : {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo})
+  {
+    SCOPED_TRACE(stem);
+    HostInstance instance;
+    ASSERT_TRUE(instance.Create(mDescription, false));
+    const ComponentRecord* component = mDescription.ComponentWithInputStem(stem);
+    ASSERT_NE(component, nullptr);
+    std::vector<float> in(300, 0.5f), first(300, 7.0f), beyond(300, 7.0f);
+    float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {first.data(), beyond.data()};
+    ::testing::internal::CaptureStdout();
+    instance.Render(*component, stem, ins, outs, 300);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, std::vector<float>(300, 0.0f));
+    EXPECT_EQ(beyond, std::vector<float>(300, 7.0f));
+  }
+}
+
 } // namespace

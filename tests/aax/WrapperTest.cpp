@@ -287,17 +287,6 @@ TEST(AAXRender, OneCallRendersEveryContextThatHoldsAnInstance)
   EXPECT_EQ(lines, 2u);
 }
 
-TEST(AAXRender, BeforeInitialisationTheOutputIsSilence)
-{
-  Fixture f(false);
-  std::vector<float> in(300, 0.5f), outL(300, 7.0f), outR(300, 7.0f);
-  float* ins[2] = {in.data(), in.data()};
-  float* outs[2] = {outL.data(), outR.data()};
-  f.Render(AAX_eStemFormat_Stereo, ins, outs, 300);
-  EXPECT_EQ(outL, std::vector<float>(300, 0.0f));
-  EXPECT_EQ(outR, std::vector<float>(300, 0.0f));
-}
-
 TEST(AAXTransport, AnswersFromTheLatestRenderAndIdlesBeforeIt)
 {
   Fixture f;
