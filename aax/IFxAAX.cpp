@@ -100,7 +100,7 @@ AAX_Result IFxAAX::Initialize(AAX_IController* controller, AAX_ITransport* trans
   // main thread. The host parameters, their IDs and the bypass the render
   // reads are made once: a second run would replace the host's objects and
   // leave the render a bypass the parameter manager refused and deleted.
-  if (mMasterBypassParam)
+  if (mMasterBypassParam.load())
     return AAX_ERROR_ALREADY_INITIALIZED;
   return AAX_CIFxParameters::Initialize(controller, transport, automation);
 }
@@ -114,7 +114,7 @@ AAX_Result IFxAAX::EffectInit()
   bypass->SetNumberOfSteps(2);
   bypass->SetType(AAX_eParameterType_Discrete);
   mParameterManager.AddParameter(bypass);
-  mMasterBypassParam = bypass;
+  mMasterBypassParam.store(bypass);
 
   for (int i = 0; i < NParams(); ++i)
   {

@@ -67,7 +67,8 @@ private:
   // for the one at skipIdx (the value the host itself is setting).
   void ReportStaleHostValues(int skipIdx);
 
-  AAX_CParameter<bool>* mMasterBypassParam = nullptr;
+  // Made once by EffectInit on the main thread; every render reads it.
+  std::atomic<AAX_CParameter<bool>*> mMasterBypassParam{nullptr};
   // Written by each render call, read by the transport queries on any thread.
   std::atomic<AAX_ITransport*> mHostTransport{nullptr};
   std::vector<std::unique_ptr<std::string>> mParamIdList;

@@ -27,7 +27,7 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
   const int inChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(inStem);
   const int outChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(outStem);
 
-  AAX_CParameter<bool>* bypassParam = mMasterBypassParam;
+  AAX_CParameter<bool>* bypassParam = mMasterBypassParam.load();
   if (!bypassParam)
   {
     // Not initialised by the host yet: there is no bypass to read and no

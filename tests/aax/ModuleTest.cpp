@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/aax/AAXTestHost.h"
@@ -657,6 +659,80 @@ TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesOnlyTheFirstOutput)
     EXPECT_EQ(first, std::vector<float>(300, 0.0f));
     EXPECT_EQ(beyond, std::vector<float>(300, 7.0f));
   }
+}
+
+// The render on the host's audio thread against a host thread that works
+// the master bypass and another that sets parameters and saves, compares
+// and restores chunks. Under ThreadSanitizer (make tsan) any field they
+// share without an atomic or the plug-in mutex is reported.
+TEST_F(AAXModuleTest, RenderRacesHostParameterCallsAndChunkRestores)
+{
+  HostInstance instance;
+  // A low rate keeps the delay lines small under the sanitizer.
+  ASSERT_TRUE(instance.Create(mDescription, true, 8000.0f));
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  AAX_IEffectParameters* p = instance.mParams;
+  AAX_Result r = -1;
+  const std::vector<unsigned char> small = instance.GetChunk(kChunkId, &r);
+  p->UpdateParameterNormalizedValue("8", 1.0, AAX_eUpdateSource_Parameter);
+  p->UpdateParameterNormalizedValue("2", 0.3, AAX_eUpdateSource_Parameter);
+  const std::vector<unsigned char> custom = instance.GetChunk(kChunkId, &r);
+
+  constexpr int kBlocks = 1500;
+  constexpr int kFrames = 128;
+  std::atomic<bool> started{false};
+  std::atomic<bool> done{false};
+  bool finite = true;
+  // The render's port lines go nowhere.
+  ::testing::internal::CaptureStdout();
+  std::thread audio([&] {
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    float* ins[2] = {inL.data(), inR.data()};
+    float* outs[2] = {outL.data(), outR.data()};
+    started = true;
+    for (int b = 0; b < kBlocks; ++b)
+    {
+      for (int i = 0; i < kFrames; ++i)
+        inL[i] = inR[i] = static_cast<float>(0.3 * std::sin(0.05 * (b * kFrames + i)));
+      instance.Render(*stereo, AAX_eStemFormat_Stereo, ins, outs, kFrames);
+      for (int i = 0; i < kFrames; ++i)
+        finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+    }
+    done = true;
+  });
+  // The host's bypass switch takes no plug-in lock.
+  std::thread bypass([&] {
+    while (!started)
+      std::this_thread::yield();
+    for (int k = 0; !done; ++k)
+      p->UpdateParameterNormalizedValue("MasterBypassID", k % 5 == 0 ? 1.0 : 0.0, AAX_eUpdateSource_Parameter);
+  });
+  while (!started)
+    std::this_thread::yield();
+  int rounds = 0;
+  for (; !done || rounds < 50; ++rounds)
+  {
+    const double x = (rounds % 17) / 16.0;
+    p->UpdateParameterNormalizedValue("4", x, AAX_eUpdateSource_Parameter);
+    p->UpdateParameterNormalizedValue("11", 1.0 - x, AAX_eUpdateSource_Parameter);
+    p->UpdateParameterNormalizedValue("8", (rounds % 4) / 3.0, AAX_eUpdateSource_Parameter);
+    const std::vector<unsigned char>& restore = rounds % 2 ? small : custom;
+    EXPECT_EQ(instance.SetChunk(kChunkId, restore, 88), AAX_SUCCESS);
+    bool equal = false;
+    instance.CompareChunk(kChunkId, restore, &equal);
+    EXPECT_EQ(instance.GetChunk(kChunkId, &r).size(), 88u);
+    AAX_CString text;
+    p->GetParameterValueString("11", &text);
+    int32_t changes = 0;
+    p->GetNumberOfChanges(&changes);
+    // Leaves the audio thread room for its blocks between rounds.
+    std::this_thread::yield();
+  }
+  audio.join();
+  bypass.join();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(finite);
 }
 
 } // namespace
