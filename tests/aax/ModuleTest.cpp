@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "aax/AAX_CEffectGUI_IFX.h"
+#include "graphics/IGraphics.h"
 #include "tests/aax/AAXTestHost.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
@@ -456,6 +458,9 @@ TEST_F(AAXModuleTest, MasterBypassPassesTheInputThrough)
   EXPECT_EQ(out.mRight, right);
 }
 
+// The module's editor, reached as the module's own code reaches it.
+IGraphics* ModuleEditor(AAX_IEffectGUI* gui) { return static_cast<AAX_CEffectGUI_IFX*>(gui)->PluginEditor(); }
+
 TEST_F(AAXModuleTest, EditorObjectReportsItsSizeOpensResizesAndCloses)
 {
   HostInstance instance;
@@ -468,28 +473,101 @@ TEST_F(AAXModuleTest, EditorObjectReportsItsSizeOpensResizesAndCloses)
   EXPECT_EQ(size.vert, 465.0f);
   EXPECT_EQ(size.horz, 630.0f);
 
-  HostViewContainer container;
 #if !defined(_WIN32)
-  // The headless editor takes any native view; on Windows it must be a real
-  // window, which the window suite of the AAX editor gives it.
-  int native = 0;
-  container.mNative = &native;
+  // The headless editor opens in any native view; on Windows it must be a
+  // real window, which the window suite of the AAX editor gives it.
+  IGraphics* editor = ModuleEditor(gui);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  HostViewContainer first;
+  HostViewContainer second;
+  int nativeFirst = 0;
+  int nativeSecond = 0;
+  first.mNative = &nativeFirst;
+  second.mNative = &nativeSecond;
+
+  ASSERT_EQ(gui->SetViewContainer(&first), AAX_SUCCESS);
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, &first);
+  editor->ResizeEditor(700, 500);
+  EXPECT_EQ(first.mCalls, std::vector<std::string>{"size 700 x 500"});
+  gui->GetViewSize(&size);
+  EXPECT_EQ(size.vert, 500.0f);
+  EXPECT_EQ(size.horz, 700.0f);
+
+  ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, nullptr);
+  editor->ResizeEditor(640, 480);
+  EXPECT_EQ(first.mCalls.size(), 1u);
+
+  // Another container opens it again and takes its resize requests.
+  ASSERT_EQ(gui->SetViewContainer(&second), AAX_SUCCESS);
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, &second);
+  editor->ResizeEditor(630, 465);
+  EXPECT_EQ(second.mCalls, std::vector<std::string>{"size 630 x 465"});
+  ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(first.mCalls.size(), 1u);
 #endif
-  EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
-  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
-  EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
-  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
   EXPECT_EQ(gui->Release(), 0u);
 
   // The plug-in's editor outlives the GUI object: a new one finds it again.
   AAX_IEffectGUI* again = mDescription.GuiProc()();
   ASSERT_NE(again, nullptr);
   again->Initialize(instance.mParams, &instance.mController);
-  AAX_Point second;
-  again->GetViewSize(&second);
-  EXPECT_EQ(second.horz, 630.0f);
+  AAX_Point againSize;
+  again->GetViewSize(&againSize);
+  EXPECT_EQ(againSize.horz, 630.0f);
   again->Release();
 }
+
+#if !defined(_WIN32)
+// A host may release its editor object without taking the container away
+// first: the editor, which lives on with the plug-in, must not call that
+// container again. Another editor object's window stays open.
+TEST_F(AAXModuleTest, ReleasingTheEditorObjectClosesTheEditorInItsContainer)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  int native = 0;
+  HostViewContainer container;
+  container.mNative = &native;
+
+  AAX_IEffectGUI* gui = mDescription.GuiProc()();
+  ASSERT_EQ(gui->Initialize(instance.mParams, &instance.mController), AAX_SUCCESS);
+  IGraphics* editor = ModuleEditor(gui);
+  ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+  ASSERT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(gui->Release(), 0u);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, nullptr);
+  editor->ResizeEditor(700, 500);
+  EXPECT_TRUE(container.mCalls.empty());
+
+  // The window moved on to a second editor object's container: releasing the
+  // first one leaves it there.
+  AAX_IEffectGUI* left = mDescription.GuiProc()();
+  AAX_IEffectGUI* taker = mDescription.GuiProc()();
+  left->Initialize(instance.mParams, &instance.mController);
+  taker->Initialize(instance.mParams, &instance.mController);
+  HostViewContainer other;
+  int otherNative = 0;
+  other.mNative = &otherNative;
+  left->SetViewContainer(&container);
+  taker->SetViewContainer(&other);
+  ASSERT_EQ(editor->mHostViewContainer, &other);
+  left->Release();
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, &other);
+  editor->ResizeEditor(630, 465);
+  EXPECT_EQ(other.mCalls, std::vector<std::string>{"size 630 x 465"});
+  EXPECT_TRUE(container.mCalls.empty());
+  taker->SetViewContainer(nullptr);
+  taker->Release();
+}
+#endif
 
 // A host that answers every value SetChunk hands it, with its own float copy
 // and at once or on its next turn, gets back exactly the room it saved: a
