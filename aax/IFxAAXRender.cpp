@@ -84,6 +84,8 @@ int IFxAAX::FewestOutputs() const
 
 AAX_Result IFxAAX::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const
 {
+  if (!chunkID)
+    return AAX_ERROR_NULL_OBJECT;
   if (index != 0)
   {
     *chunkID = 0;
@@ -96,6 +98,8 @@ AAX_Result IFxAAX::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) cons
 AAX_Result IFxAAX::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size)
 {
   // host thread; the core's writer takes the plug-in mutex
+  if (!size)
+    return AAX_ERROR_NULL_OBJECT;
   if (chunkID != static_cast<AAX_CTypeID>(UniqueId()))
   {
     *size = 0;
@@ -109,12 +113,16 @@ AAX_Result IFxAAX::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size)
 
 AAX_Result IFxAAX::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk)
 {
-  // host thread; the chunk holds the size GetChunkSize gave
+  // host thread; the host made the chunk for fSize bytes of data
+  if (!chunk)
+    return AAX_ERROR_NULL_OBJECT;
   if (chunkID != static_cast<AAX_CTypeID>(UniqueId()))
     return AAX_ERROR_INVALID_CHUNK_ID;
   IStateBlob blob;
   if (!SerializeCurrentState(&blob))
     return AAX_ERROR_INVALID_CHUNK_ID;
+  if (blob.Size() > chunk->fSize)
+    return AAX_ERROR_INCORRECT_CHUNK_SIZE;
   chunk->fSize = static_cast<int32_t>(blob.Size());
   std::memcpy(chunk->fData, blob.Bytes(), static_cast<std::size_t>(blob.Size()));
   return AAX_SUCCESS;
@@ -123,9 +131,11 @@ AAX_Result IFxAAX::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk)
 AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
   // host thread, outside the render
+  if (!chunk)
+    return AAX_ERROR_NULL_OBJECT;
   if (chunkID != static_cast<AAX_CTypeID>(UniqueId()))
     return AAX_ERROR_INVALID_CHUNK_ID;
-  if (!chunk || chunk->fSize < 0 || chunk->fSize > kMaxChunkSize)
+  if (chunk->fSize < 0 || chunk->fSize > kMaxChunkSize)
     return AAX_ERROR_INVALID_ARGUMENT;
   IStateBlob blob;
   blob.AppendBytes(chunk->fData, chunk->fSize);
@@ -148,7 +158,9 @@ AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 
 AAX_Result IFxAAX::CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual)
 {
-  if (!chunk || chunk->fChunkID != static_cast<AAX_CTypeID>(UniqueId()))
+  if (!chunk || !isEqual)
+    return AAX_ERROR_NULL_OBJECT;
+  if (chunk->fChunkID != static_cast<AAX_CTypeID>(UniqueId()))
   {
     *isEqual = true;
     return AAX_SUCCESS;

@@ -739,6 +739,61 @@ TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesOnlyTheFirstOutput)
   }
 }
 
+// Chunk calls without the record they fill, or with a chunk made for fewer
+// bytes than the state, answer an error and write nothing.
+TEST_F(AAXModuleTest, ChunkCallsRefuseMissingRecordsAndShortChunks)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  AAX_IEffectParameters* p = instance.mParams;
+  AAX_Result r = -1;
+  const std::vector<unsigned char> state = instance.GetChunk(kChunkId, &r);
+  ASSERT_EQ(state.size(), 88u);
+  std::vector<char> storage(sizeof(AAX_SPlugInChunk) + 88);
+  auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(storage.data());
+  chunk->fChunkID = kChunkId;
+  chunk->fSize = 88;
+  std::memcpy(chunk->fData, state.data(), 88);
+  bool equal = false;
+  EXPECT_EQ(p->GetChunkIDFromIndex(0, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->GetChunkSize(kChunkId, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->GetChunk(kChunkId, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->SetChunk(kChunkId, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->CompareActiveChunk(nullptr, &equal), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->CompareActiveChunk(chunk, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_FALSE(equal);
+
+  struct Case
+  {
+    int32_t mMadeFor;
+    AAX_Result mResult;
+    int32_t mSizeAfter;
+  };
+  const Case cases[] = {{0, AAX_ERROR_INCORRECT_CHUNK_SIZE, 0},
+                        {40, AAX_ERROR_INCORRECT_CHUNK_SIZE, 40},
+                        {87, AAX_ERROR_INCORRECT_CHUNK_SIZE, 87},
+                        {-1, AAX_ERROR_INCORRECT_CHUNK_SIZE, -1},
+                        {88, AAX_SUCCESS, 88},
+                        {200, AAX_SUCCESS, 88}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mMadeFor);
+    // The host's storage for the size it made the chunk for, then a guard.
+    const std::size_t bytes = static_cast<std::size_t>(std::max(c.mMadeFor, 0));
+    std::vector<unsigned char> made(sizeof(AAX_SPlugInChunk) + bytes + 16, 0xAB);
+    auto* out = reinterpret_cast<AAX_SPlugInChunk*>(made.data());
+    out->fChunkID = kChunkId;
+    out->fSize = c.mMadeFor;
+    EXPECT_EQ(p->GetChunk(kChunkId, out), c.mResult);
+    EXPECT_EQ(out->fSize, c.mSizeAfter);
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(out->fData);
+    const unsigned char* end = made.data() + made.size();
+    const std::size_t written = c.mResult == AAX_SUCCESS ? 88 : 0;
+    EXPECT_TRUE(std::equal(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(written), data));
+    EXPECT_TRUE(std::all_of(data + written, end, [](unsigned char b) { return b == 0xAB; }));
+  }
+}
+
 // The render on the host's audio thread against a host thread that works
 // the master bypass and another that sets parameters and saves, compares
 // and restores chunks. Under ThreadSanitizer (make tsan) any field they
