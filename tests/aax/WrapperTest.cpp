@@ -194,6 +194,42 @@ TEST(AAXTaper, FollowsTheParameterCurveWithoutSteps)
   EXPECT_DOUBLE_EQ(copy->NormalizedToReal(0.5), 25.0);
 }
 
+TEST(AAXTaper, DegenerateTapersAnswerNormalizedValuesAHostCanUse)
+{
+  struct Case
+  {
+    double mMin;
+    double mMax;
+    double mShape;
+    double mReal;
+    double mNormalized;
+  };
+  const Case cases[] = {
+      // An empty range maps everything to its start.
+      {5, 5, 1, 5, 0},
+      {5, 5, 1, 7, 0},
+      {5, 5, 2, 3, 0},
+      // A shape of 0 is the linear one, as for IParam.
+      {1, 50, 0, 25.5, 0.5},
+      {1, 50, 0, 50, 1},
+      {1, 50, 0, 1, 0},
+      // A value that is no number.
+      {1, 50, 1, NAN, 0},
+  };
+  for (const Case& c : cases)
+  {
+    char what[96];
+    std::snprintf(what, sizeof what, "%g..%g shape %g at %g", c.mMin, c.mMax, c.mShape, c.mReal);
+    SCOPED_TRACE(what);
+    AAX_CIFxTaperDelegate<double> taper(c.mMin, c.mMax, c.mShape);
+    EXPECT_DOUBLE_EQ(taper.RealToNormalized(c.mReal), c.mNormalized);
+    std::unique_ptr<AAX_ITaperDelegate<double>> copy(taper.Clone());
+    EXPECT_DOUBLE_EQ(copy->RealToNormalized(c.mReal), c.mNormalized);
+  }
+  AAX_CIFxTaperDelegate<double> flat(1, 50, 0);
+  EXPECT_DOUBLE_EQ(flat.NormalizedToReal(0.5), 25.5);
+}
+
 TEST(AAXObject, ConstructsForTheProToolsHostWithOneKiloframeOfScratch)
 {
   Fixture f(false);
