@@ -76,6 +76,7 @@ IFxAAX::IFxAAX(IFxInstanceInfo, int nParams, const char* channelIOText, int nPre
   ConnectInputs(0, NInChannels(), true);
   ConnectOutputs(0, NOutChannels(), true);
   CreateLatencyRing();
+  mHandled.assign(static_cast<std::size_t>(NParams()), false);
   // The host's buffers are never longer; longer calls run in slices of this.
   ChangeBlockSize(1024);
   SetHost("ProTools", version);
@@ -145,11 +146,33 @@ AAX_Result IFxAAX::UpdateParameterNormalizedValue(AAX_CParamID identifier, doubl
   int index = ParamIndexFromId(identifier);
   // A value that rebuilds the room (Room Type) overwrites width and length
   // behind the host's copies of them.
-  if (index >= 0 && index < NParams() && SetParameterFromHost(index, value))
+  if (index >= 0 && index < NParams() && ApplyHostValue(index, value))
     ReportStaleHostValues(index);
   AAX_Result r = mPacketDispatcher.SetDirty(identifier, true);
   ++mNumPlugInChanges;
   return r;
+}
+
+bool IFxAAX::ApplyHostValue(int paramIdx, double normalized)
+{
+  // An echo of a value the plug-in has handled changes nothing. A host
+  // telling each parameter its default after Initialize still sets the
+  // engine up, though the host itself changed nothing.
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  const bool first = !mHandled[static_cast<std::size_t>(paramIdx)];
+  mHandled[static_cast<std::size_t>(paramIdx)] = true;
+  if (SetParameterFromHost(paramIdx, normalized))
+    return true;
+  if (first)
+    HandleParamChange(paramIdx, kParamFromHost);
+  return false;
+}
+
+void IFxAAX::MarkHandled(int paramIdx)
+{
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (paramIdx >= 0 && paramIdx < static_cast<int>(mHandled.size()))
+    mHandled[static_cast<std::size_t>(paramIdx)] = true;
 }
 
 void IFxAAX::InformHostOfParamValuesChanged()
@@ -166,8 +189,11 @@ void IFxAAX::ReportStaleHostValues(int skipIdx)
     const char* id = i == skipIdx ? nullptr : ParamId(i);
     AAX_IParameter* host = id ? mParameterManager.GetParameterByID(id) : nullptr;
     // Hosts keep a float: one that matches the plug-in's value is up to date.
-    if (host && !GetParam(i)->HoldsNormalized(host->GetNormalizedValue()))
-      host->SetNormalizedValue(GetParam(i)->NormalizedValue());
+    if (!host || GetParam(i)->HoldsNormalized(host->GetNormalizedValue()))
+      continue;
+    // The plug-in has handled what it sends; the host's answer is an echo.
+    MarkHandled(i);
+    host->SetNormalizedValue(GetParam(i)->NormalizedValue());
   }
 }
 
@@ -179,6 +205,8 @@ void IFxAAX::BeginInformHostOfParamChange(int paramIdx)
 
 void IFxAAX::InformHostOfParamChange(int paramIdx, double normalized)
 {
+  // An edit, whose handler runs once the host has been told.
+  MarkHandled(paramIdx);
   if (const char* id = ParamId(paramIdx))
     SetParameterNormalizedValue(id, normalized);
 }

@@ -63,6 +63,10 @@ private:
   const char* ParamId(int paramIdx) const;
   // Outputs of the channel configuration that has the fewest.
   int FewestOutputs() const;
+  // A host's value for a plug-in parameter; answers whether it changed the
+  // parameter (and so may have rebuilt the room).
+  bool ApplyHostValue(int paramIdx, double normalized);
+  void MarkHandled(int paramIdx);
   // Sends the host each plug-in value its parameter no longer holds, but
   // for the one at skipIdx (the value the host itself is setting).
   void ReportStaleHostValues(int skipIdx);
@@ -72,4 +76,8 @@ private:
   // Written by each render call, read by the transport queries on any thread.
   std::atomic<AAX_ITransport*> mHostTransport{nullptr};
   std::vector<std::unique_ptr<std::string>> mParamIdList;
+  // Parameters whose handler has run since construction, under the plug-in
+  // mutex: until then a host value equal to the one held is still news to
+  // the engine, which has only its constructor's settings.
+  std::vector<bool> mHandled;
 };

@@ -144,6 +144,10 @@ AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
   if (CurrentStateLength(&blob, 0) < 0)
     return AAX_ERROR_INVALID_ARGUMENT;
   UnserializeCurrentState(&blob, 0);
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mHandled.assign(mHandled.size(), true);
+  }
   // Outside the plug-in mutex: the host may answer each value at once.
   for (int i = 0; i < NParams(); ++i)
     if (const char* id = ParamId(i))

@@ -640,6 +640,39 @@ TEST_F(AAXModuleTest, ARestoredRoomStaysAsSavedThroughAHostThatAnswersEachValue)
   }
 }
 
+// The engine has only its constructor's settings until each parameter's
+// handler runs. A host that tells every parameter its default after
+// Initialize sets it up, though each value equals the one held: the room is
+// built and the sound is the VST3 module's default one.
+TEST_F(AAXModuleTest, HostDefaultsAfterInitialisationSetTheEngineUp)
+{
+  vst3host::Vst3Module vst3;
+  std::string error;
+  ASSERT_TRUE(vst3.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true, 48000.0f));
+  AAX_IEffectParameters* p = instance.mParams;
+  for (int id = 1; id <= 11; ++id)
+  {
+    const std::string name = std::to_string(id);
+    double value = -1;
+    ASSERT_EQ(p->GetParameterDefaultNormalizedValue(name.c_str(), &value), AAX_SUCCESS);
+    ASSERT_EQ(p->UpdateParameterNormalizedValue(name.c_str(), value, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  }
+  AAX_Result r = -1;
+  const std::vector<unsigned char> state = instance.GetChunk(kChunkId, &r);
+  EXPECT_DOUBLE_EQ(ChunkValue(state, 1), 4.56);
+  EXPECT_DOUBLE_EQ(ChunkValue(state, 2), 5.56);
+
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  const int frames = 48000 / 2;
+  std::vector<float> left = TestSignal(frames, 9);
+  std::vector<float> right = TestSignal(frames, 10);
+  ExpectSameReverb(RenderAAX(instance, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 4096),
+                   RenderVst3(vst3, 2, state, left, right));
+}
+
 // A host's Room Type change rebuilds the room and overwrites width and
 // length: the host's copies of those two follow; nothing else is sent.
 TEST_F(AAXModuleTest, HostRoomTypeChangeTellsTheHostTheRebuiltDimensions)
