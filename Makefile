@@ -42,6 +42,8 @@ test-asan:
 # Only those suites are built: others replace the allocator, as TSan does.
 TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
 TSAN_TARGETS := graphics_tests graphics_stress_tests vst3_stress_tests
+# The AAX suites: the module renders against the host's parameter calls and chunk restores.
+TSAN_TARGETS += aax_wrapper_tests aax_module_tests
 tsan:
 	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \

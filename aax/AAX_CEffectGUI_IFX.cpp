@@ -3,8 +3,14 @@
 #include "aax/IFxAAX.h"
 #include "graphics/IGraphics.h"
 
-// The editor belongs to the plug-in, which outlives this object.
-AAX_CEffectGUI_IFX::~AAX_CEffectGUI_IFX() = default;
+AAX_CEffectGUI_IFX::~AAX_CEffectGUI_IFX()
+{
+  // main thread. The editor belongs to the plug-in, which outlives this
+  // object (the base still holds it); a host may release this object with
+  // its container still set, and the editor must not call that again.
+  if (mPluginEditor && GetViewContainer() && mPluginEditor->mHostViewContainer == GetViewContainer())
+    DeleteViewContainer();
+}
 
 void AAX_CEffectGUI_IFX::CreateViewContents()
 {

@@ -57,7 +57,11 @@ template <typename T>
 class AAX_CIFxTaperDelegate final : public AAX_ITaperDelegate<T>
 {
 public:
-  AAX_CIFxTaperDelegate(T minValue, T maxValue, T shape) : mMin(minValue), mMax(maxValue), mShape(shape) {}
+  // A shape of 0 keeps the linear one, as IParam does.
+  AAX_CIFxTaperDelegate(T minValue, T maxValue, T shape)
+    : mMin(minValue), mMax(maxValue), mShape(shape != 0 ? shape : 1)
+  {
+  }
 
   AAX_CIFxTaperDelegate* Clone() const override { return new AAX_CIFxTaperDelegate(mMin, mMax, mShape); }
   T GetMaximumValue() const override { return mMax; }
@@ -76,8 +80,12 @@ public:
   }
   double RealToNormalized(T value) const override
   {
+    // An empty range has no travel to map onto; a value that is no number
+    // maps to its start.
+    if (!(mMax > mMin))
+      return 0.0;
     double n = std::pow((ConstrainRealValue(value) - mMin) / (mMax - mMin), 1.0 / mShape);
-    if (n < 0.0)
+    if (!(n >= 0.0))
       return 0.0;
     if (n > 1.0)
       return 1.0;

@@ -76,6 +76,7 @@ IFxAAX::IFxAAX(IFxInstanceInfo, int nParams, const char* channelIOText, int nPre
   ConnectInputs(0, NInChannels(), true);
   ConnectOutputs(0, NOutChannels(), true);
   CreateLatencyRing();
+  mHandled.assign(static_cast<std::size_t>(NParams()), false);
   // The host's buffers are never longer; longer calls run in slices of this.
   ChangeBlockSize(1024);
   SetHost("ProTools", version);
@@ -94,6 +95,17 @@ const char* IFxAAX::ParamId(int paramIdx) const
   return mParamIdList[static_cast<std::size_t>(paramIdx)]->c_str();
 }
 
+AAX_Result IFxAAX::Initialize(AAX_IController* controller, AAX_ITransport* transport,
+                              AAX_IAutomationDelegate* automation)
+{
+  // main thread. The host parameters, their IDs and the bypass the render
+  // reads are made once: a second run would replace the host's objects and
+  // leave the render a bypass the parameter manager refused and deleted.
+  if (mMasterBypassParam.load())
+    return AAX_ERROR_ALREADY_INITIALIZED;
+  return AAX_CIFxParameters::Initialize(controller, transport, automation);
+}
+
 AAX_Result IFxAAX::EffectInit()
 {
   // main thread, from Initialize, before any render call
@@ -103,7 +115,7 @@ AAX_Result IFxAAX::EffectInit()
   bypass->SetNumberOfSteps(2);
   bypass->SetType(AAX_eParameterType_Discrete);
   mParameterManager.AddParameter(bypass);
-  mMasterBypassParam = bypass;
+  mMasterBypassParam.store(bypass);
 
   for (int i = 0; i < NParams(); ++i)
   {
@@ -132,11 +144,57 @@ AAX_Result IFxAAX::UpdateParameterNormalizedValue(AAX_CParamID identifier, doubl
   value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
   host->UpdateNormalizedValue(value);
   int index = ParamIndexFromId(identifier);
-  if (index >= 0 && index < NParams())
-    SetParameterFromHost(index, value);
+  // A value that rebuilds the room (Room Type) overwrites width and length
+  // behind the host's copies of them.
+  if (index >= 0 && index < NParams() && ApplyHostValue(index, value))
+    ReportStaleHostValues(index);
   AAX_Result r = mPacketDispatcher.SetDirty(identifier, true);
   ++mNumPlugInChanges;
   return r;
+}
+
+bool IFxAAX::ApplyHostValue(int paramIdx, double normalized)
+{
+  // An echo of a value the plug-in has handled changes nothing. A host
+  // telling each parameter its default after Initialize still sets the
+  // engine up, though the host itself changed nothing.
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  const bool first = !mHandled[static_cast<std::size_t>(paramIdx)];
+  mHandled[static_cast<std::size_t>(paramIdx)] = true;
+  if (SetParameterFromHost(paramIdx, normalized))
+    return true;
+  if (first)
+    HandleParamChange(paramIdx, kParamFromHost);
+  return false;
+}
+
+void IFxAAX::MarkHandled(int paramIdx)
+{
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (paramIdx >= 0 && paramIdx < static_cast<int>(mHandled.size()))
+    mHandled[static_cast<std::size_t>(paramIdx)] = true;
+}
+
+void IFxAAX::InformHostOfParamValuesChanged()
+{
+  // main thread: a preset or program file loaded from the editor, a room
+  // rebuilt by an edit
+  ReportStaleHostValues(-1);
+}
+
+void IFxAAX::ReportStaleHostValues(int skipIdx)
+{
+  for (int i = 0; i < NParams(); ++i)
+  {
+    const char* id = i == skipIdx ? nullptr : ParamId(i);
+    AAX_IParameter* host = id ? mParameterManager.GetParameterByID(id) : nullptr;
+    // Hosts keep a float: one that matches the plug-in's value is up to date.
+    if (!host || GetParam(i)->HoldsNormalized(host->GetNormalizedValue()))
+      continue;
+    // The plug-in has handled what it sends; the host's answer is an echo.
+    MarkHandled(i);
+    host->SetNormalizedValue(GetParam(i)->NormalizedValue());
+  }
 }
 
 void IFxAAX::BeginInformHostOfParamChange(int paramIdx)
@@ -147,6 +205,8 @@ void IFxAAX::BeginInformHostOfParamChange(int paramIdx)
 
 void IFxAAX::InformHostOfParamChange(int paramIdx, double normalized)
 {
+  // An edit, whose handler runs once the host has been told.
+  MarkHandled(paramIdx);
   if (const char* id = ParamId(paramIdx))
     SetParameterNormalizedValue(id, normalized);
 }

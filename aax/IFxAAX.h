@@ -29,7 +29,8 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalized) override;
   void EndInformHostOfParamChange(int paramIdx) override;
-  void NotifyHostPresetLoaded() override {}
+  // A program or bank file changed values behind the host's edits.
+  void NotifyHostPresetLoaded() override { InformHostOfParamValuesChanged(); }
   int HostSamplePosition() override;
   double HostTempo() override;
   void HostTimeSignature(int* numerator, int* denominator) override;
@@ -38,8 +39,11 @@ public:
   void ChangeLatency(int samples) override;
   bool EmitMidiEvent(const IMidiEvent*) override { return false; }
   void MarkStateChanged() override { ++mNumPlugInChanges; }
+  void InformHostOfParamValuesChanged() override;
 
   // The host's effect-parameters operations.
+  AAX_Result Initialize(AAX_IController* controller, AAX_ITransport* transport,
+                        AAX_IAutomationDelegate* automation) override;
   AAX_Result UpdateParameterNormalizedValue(AAX_CParamID identifier, double normalizedValue,
                                             AAX_EUpdateSource source) override;
   AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;
@@ -57,9 +61,23 @@ public:
 
 private:
   const char* ParamId(int paramIdx) const;
+  // Outputs of the channel configuration that has the fewest.
+  int FewestOutputs() const;
+  // A host's value for a plug-in parameter; answers whether it changed the
+  // parameter (and so may have rebuilt the room).
+  bool ApplyHostValue(int paramIdx, double normalized);
+  void MarkHandled(int paramIdx);
+  // Sends the host each plug-in value its parameter no longer holds, but
+  // for the one at skipIdx (the value the host itself is setting).
+  void ReportStaleHostValues(int skipIdx);
 
-  AAX_CParameter<bool>* mMasterBypassParam = nullptr;
+  // Made once by EffectInit on the main thread; every render reads it.
+  std::atomic<AAX_CParameter<bool>*> mMasterBypassParam{nullptr};
   // Written by each render call, read by the transport queries on any thread.
   std::atomic<AAX_ITransport*> mHostTransport{nullptr};
   std::vector<std::unique_ptr<std::string>> mParamIdList;
+  // Parameters whose handler has run since construction, under the plug-in
+  // mutex: until then a host value equal to the one held is still news to
+  // the engine, which has only its constructor's settings.
+  std::vector<bool> mHandled;
 };

@@ -17,18 +17,6 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
   // audio thread: the whole call under the plug-in mutex
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   const int nFrames = context->mBufferLength ? *context->mBufferLength : 0;
-  if (!mMasterBypassParam)
-  {
-    // Not initialised by the host yet: there is no bypass to read and no
-    // engine set up, so the host hears silence.
-    for (int c = 0; context->mOutputChannels && c < NOutChannels(); ++c)
-      if (context->mOutputChannels[c] && nFrames > 0)
-        std::memset(context->mOutputChannels[c], 0, sizeof(float) * static_cast<std::size_t>(nFrames));
-    return;
-  }
-  bool bypass = false;
-  mMasterBypassParam->GetValueAsBool(&bypass);
-
   int32_t inStem = AAX_eStemFormat_None;
   int32_t outStem = AAX_eStemFormat_None;
   if (mController)
@@ -38,6 +26,21 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
   }
   const int inChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(inStem);
   const int outChannels = AAX_STEM_FORMAT_CHANNEL_COUNT(outStem);
+
+  AAX_CParameter<bool>* bypassParam = mMasterBypassParam.load();
+  if (!bypassParam)
+  {
+    // Not initialised by the host yet: there is no bypass to read and no
+    // engine set up, so the host hears silence, on the outputs it gave. With
+    // no controller yet to name them, those every component has.
+    const int given = mController ? outChannels : FewestOutputs();
+    for (int c = 0; context->mOutputChannels && c < given && c < NOutChannels(); ++c)
+      if (context->mOutputChannels[c] && nFrames > 0)
+        std::memset(context->mOutputChannels[c], 0, sizeof(float) * static_cast<std::size_t>(nFrames));
+    return;
+  }
+  bool bypass = false;
+  bypassParam->GetValueAsBool(&bypass);
 
   if (DoesMidi() && context->mInputMidiNode)
   {
@@ -70,8 +73,19 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
     RunBlockToFloat(nFrames);
 }
 
+int IFxAAX::FewestOutputs() const
+{
+  int fewest = 0;
+  for (std::size_t k = 0; k < mChannelPairs.size(); ++k)
+    if (k == 0 || mChannelPairs[k].mOutputs < fewest)
+      fewest = mChannelPairs[k].mOutputs;
+  return fewest < 0 ? 0 : fewest;
+}
+
 AAX_Result IFxAAX::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const
 {
+  if (!chunkID)
+    return AAX_ERROR_NULL_OBJECT;
   if (index != 0)
   {
     *chunkID = 0;
@@ -84,6 +98,8 @@ AAX_Result IFxAAX::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) cons
 AAX_Result IFxAAX::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size)
 {
   // host thread; the core's writer takes the plug-in mutex
+  if (!size)
+    return AAX_ERROR_NULL_OBJECT;
   if (chunkID != static_cast<AAX_CTypeID>(UniqueId()))
   {
     *size = 0;
@@ -97,12 +113,16 @@ AAX_Result IFxAAX::GetChunkSize(AAX_CTypeID chunkID, uint32_t* size)
 
 AAX_Result IFxAAX::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk)
 {
-  // host thread; the chunk holds the size GetChunkSize gave
+  // host thread; the host made the chunk for fSize bytes of data
+  if (!chunk)
+    return AAX_ERROR_NULL_OBJECT;
   if (chunkID != static_cast<AAX_CTypeID>(UniqueId()))
     return AAX_ERROR_INVALID_CHUNK_ID;
   IStateBlob blob;
   if (!SerializeCurrentState(&blob))
     return AAX_ERROR_INVALID_CHUNK_ID;
+  if (blob.Size() > chunk->fSize)
+    return AAX_ERROR_INCORRECT_CHUNK_SIZE;
   chunk->fSize = static_cast<int32_t>(blob.Size());
   std::memcpy(chunk->fData, blob.Bytes(), static_cast<std::size_t>(blob.Size()));
   return AAX_SUCCESS;
@@ -111,9 +131,11 @@ AAX_Result IFxAAX::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk)
 AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
   // host thread, outside the render
+  if (!chunk)
+    return AAX_ERROR_NULL_OBJECT;
   if (chunkID != static_cast<AAX_CTypeID>(UniqueId()))
     return AAX_ERROR_INVALID_CHUNK_ID;
-  if (!chunk || chunk->fSize < 0 || chunk->fSize > kMaxChunkSize)
+  if (chunk->fSize < 0 || chunk->fSize > kMaxChunkSize)
     return AAX_ERROR_INVALID_ARGUMENT;
   IStateBlob blob;
   blob.AppendBytes(chunk->fData, chunk->fSize);
@@ -122,6 +144,10 @@ AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
   if (CurrentStateLength(&blob, 0) < 0)
     return AAX_ERROR_INVALID_ARGUMENT;
   UnserializeCurrentState(&blob, 0);
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mHandled.assign(mHandled.size(), true);
+  }
   // Outside the plug-in mutex: the host may answer each value at once.
   for (int i = 0; i < NParams(); ++i)
     if (const char* id = ParamId(i))
@@ -136,7 +162,9 @@ AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 
 AAX_Result IFxAAX::CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual)
 {
-  if (!chunk || chunk->fChunkID != static_cast<AAX_CTypeID>(UniqueId()))
+  if (!chunk || !isEqual)
+    return AAX_ERROR_NULL_OBJECT;
+  if (chunk->fChunkID != static_cast<AAX_CTypeID>(UniqueId()))
   {
     *isEqual = true;
     return AAX_SUCCESS;

@@ -3,6 +3,7 @@
 // typed parameter made from a taper and a display delegate, the manager that
 // owns them by ID and the packet dispatcher that marks values for the render
 // side. We cover registration, lookup, value updates and their gestures.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -50,14 +51,14 @@ public:
       mAutomatable(automatable)
   {
     mDefault = mTaper->RealToNormalized(defaultValue);
-    mNormalized = mDefault;
+    mNormalized.store(mDefault);
   }
 
   AAX_CParamID Identifier() const override { return mId.c_str(); }
   const AAX_CString& Name() const override { return mName; }
   bool Automatable() const override { return mAutomatable; }
   void SetAutomationDelegate(AAX_IAutomationDelegate* automation) override { mAutomation = automation; }
-  double GetNormalizedValue() const override { return mNormalized; }
+  double GetNormalizedValue() const override { return mNormalized.load(); }
   double GetNormalizedDefaultValue() const override { return mDefault; }
   void SetNormalizedValue(double normalizedValue) override
   {
@@ -66,7 +67,7 @@ public:
     else
       UpdateNormalizedValue(normalizedValue);
   }
-  void UpdateNormalizedValue(double normalizedValue) override { mNormalized = normalizedValue; }
+  void UpdateNormalizedValue(double normalizedValue) override { mNormalized.store(normalizedValue); }
   void Touch() override
   {
     if (mAutomation)
@@ -83,7 +84,7 @@ public:
   void SetType(AAX_EParameterType type) override { mType = type; }
   bool GetValueString(AAX_CString* valueString) const override
   {
-    return GetNormalizedValueString(mNormalized, valueString);
+    return GetNormalizedValueString(mNormalized.load(), valueString);
   }
   bool GetNormalizedValueString(double normalizedValue, AAX_CString* valueString) const override
   {
@@ -107,7 +108,7 @@ public:
   const AAX_ITaperDelegate<T>& TaperDelegate() const { return *mTaper; }
 
 private:
-  T Real() const { return mTaper->NormalizedToReal(mNormalized); }
+  T Real() const { return mTaper->NormalizedToReal(mNormalized.load()); }
 
   std::string mId;
   AAX_CString mName;
@@ -115,7 +116,8 @@ private:
   std::unique_ptr<AAX_IDisplayDelegate<T>> mDisplay;
   bool mAutomatable;
   AAX_IAutomationDelegate* mAutomation = nullptr;
-  double mNormalized = 0.0;
+  // The host sets it on any of its threads while a render reads it.
+  std::atomic<double> mNormalized{0.0};
   double mDefault = 0.0;
   uint32_t mSteps = 128;
   AAX_EParameterType mType = AAX_eParameterType_Continuous;

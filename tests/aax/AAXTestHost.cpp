@@ -257,9 +257,22 @@ AAX_Result HostAutomation::PostSetValueRequest(AAX_CParamID id, double value) co
   char text[64];
   std::snprintf(text, sizeof text, "set %s %.6f", id, value);
   mCalls.push_back(text);
-  if (mAnswerTo)
-    mAnswerTo->UpdateParameterNormalizedValue(id, value, AAX_eUpdateSource_Unspecified);
+  if (!mAnswerTo)
+    return AAX_SUCCESS;
+  const float kept = static_cast<float>(value);
+  if (mAnswerLater)
+    mPending.emplace_back(id, kept);
+  else
+    mAnswerTo->UpdateParameterNormalizedValue(id, kept, AAX_eUpdateSource_Unspecified);
   return AAX_SUCCESS;
+}
+
+void HostAutomation::DeliverAnswers()
+{
+  std::vector<std::pair<std::string, float>> answers;
+  answers.swap(mPending);
+  for (const auto& [id, value] : answers)
+    mAnswerTo->UpdateParameterNormalizedValue(id.c_str(), value, AAX_eUpdateSource_Unspecified);
 }
 
 AAX_Result HostAutomation::PostTouchRequest(AAX_CParamID id)

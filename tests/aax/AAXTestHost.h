@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/aax/AAX_CEffectGUI.h"
@@ -108,17 +109,24 @@ public:
   std::vector<int32_t> mLatencies;
 };
 
-// Records the plug-in's gestures and value requests; value requests are
-// answered with an update, as a host that accepts them does.
+// Records the plug-in's gestures and value requests. A host that accepts a
+// request answers it with an update carrying its own copy of the value, a
+// 32-bit float: at once, or with mAnswerLater on its next turn
+// (DeliverAnswers), in the order asked.
 class HostAutomation : public AAX_IAutomationDelegate
 {
 public:
   AAX_Result PostSetValueRequest(AAX_CParamID id, double value) const override;
   AAX_Result PostTouchRequest(AAX_CParamID id) override;
   AAX_Result PostReleaseRequest(AAX_CParamID id) override;
+  void DeliverAnswers();
 
   mutable std::vector<std::string> mCalls;
   AAX_IEffectParameters* mAnswerTo = nullptr;
+  bool mAnswerLater = false;
+
+private:
+  mutable std::vector<std::pair<std::string, float>> mPending;
 };
 
 class HostTransport : public AAX_ITransport

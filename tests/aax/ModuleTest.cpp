@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "aax/AAX_CEffectGUI_IFX.h"
+#include "graphics/IGraphics.h"
 #include "tests/aax/AAXTestHost.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
@@ -80,6 +85,70 @@ Rendered RenderAAX(HostInstance& instance, const ComponentRecord& component, int
       std::copy(outR.begin(), outR.end(), out.mRight.begin() + offset);
   }
   return out;
+}
+
+// The VST3 module's output after the same state (the chunk and a bypass word
+// of 0), in the host's blocks of 1024 frames.
+Rendered RenderVst3(vst3host::Vst3Module& module, int channels, const std::vector<unsigned char>& chunk,
+                    const std::vector<float>& left, const std::vector<float>& right)
+{
+  Rendered out;
+  vst3host::EffectHost host;
+  std::string error;
+  std::vector<unsigned char> state = chunk;
+  state.resize(92, 0);
+  if (!host.Open(module.Factory(), u"AAX comparison", error) || !host.SetChannels(channels, error) ||
+      !host.Start(48000.0, 1024, false, error) || !host.SetState(state, error))
+  {
+    ADD_FAILURE() << error;
+    return out;
+  }
+  const int frames = static_cast<int>(left.size());
+  out.mLeft.resize(left.size());
+  out.mRight.resize(right.size());
+  for (int offset = 0; offset < frames; offset += 1024)
+  {
+    int n = std::min(1024, frames - offset);
+    std::vector<float> inL(left.begin() + offset, left.begin() + offset + n);
+    std::vector<float> inR(right.begin() + offset, right.begin() + offset + n);
+    std::vector<float> outL(static_cast<std::size_t>(n));
+    std::vector<float> outR(static_cast<std::size_t>(n));
+    void* ins[2] = {inL.data(), inR.data()};
+    void* outs[2] = {outL.data(), outR.data()};
+    ::testing::internal::CaptureStdout();
+    const bool processed = host.Process(ins, outs, n, nullptr);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(processed);
+    std::copy(outL.begin(), outL.end(), out.mLeft.begin() + offset);
+    if (channels == 2)
+      std::copy(outR.begin(), outR.end(), out.mRight.begin() + offset);
+  }
+  host.Stop();
+  host.Close();
+  return out;
+}
+
+// Sample for sample, and a reverb tail rather than silence or the dry signal.
+void ExpectSameReverb(const Rendered& got, const Rendered& expected)
+{
+  ASSERT_EQ(got.mLeft.size(), expected.mLeft.size());
+  double energy = 0;
+  for (std::size_t i = 0; i < got.mLeft.size(); ++i)
+  {
+    ASSERT_EQ(got.mLeft[i], expected.mLeft[i]) << i;
+    ASSERT_EQ(got.mRight[i], expected.mRight[i]) << i;
+    energy += got.mLeft[i] * got.mLeft[i];
+  }
+  EXPECT_GT(energy, 1.0);
+  EXPECT_NE(got.mLeft[10000], 0.0f);
+}
+
+// Plain value of parameter index in a chunk: one little-endian double each.
+double ChunkValue(const std::vector<unsigned char>& chunk, int index)
+{
+  double v = 0;
+  std::memcpy(&v, chunk.data() + 8 * index, 8);
+  return v;
 }
 
 TEST_F(AAXModuleTest, RegistersOneReverbWithAMonoAndAStereoComponent)
@@ -370,46 +439,7 @@ TEST_F(AAXModuleTest, RendersAsTheVst3ModuleDoesOnBothComponents)
     ASSERT_NE(component, nullptr);
     // Host calls of 4096 frames run in the ports' slices of 1024, the VST3 host's block size.
     Rendered a = RenderAAX(aax, *component, stem, channels, left, right, 4096);
-
-    vst3host::EffectHost host;
-    ASSERT_TRUE(host.Open(vst3.Factory(), u"AAX comparison", error)) << error;
-    ASSERT_TRUE(host.SetChannels(channels, error)) << error;
-    ASSERT_TRUE(host.Start(48000.0, 1024, false, error)) << error;
-    std::vector<unsigned char> vst3State = state;
-    vst3State.resize(92, 0);
-    ASSERT_TRUE(host.SetState(vst3State, error)) << error;
-    Rendered v;
-    v.mLeft.resize(left.size());
-    v.mRight.resize(right.size());
-    for (int offset = 0; offset < frames; offset += 1024)
-    {
-      int n = std::min(1024, frames - offset);
-      std::vector<float> inL(left.begin() + offset, left.begin() + offset + n);
-      std::vector<float> inR(right.begin() + offset, right.begin() + offset + n);
-      std::vector<float> outL(static_cast<std::size_t>(n));
-      std::vector<float> outR(static_cast<std::size_t>(n));
-      void* ins[2] = {inL.data(), inR.data()};
-      void* outs[2] = {outL.data(), outR.data()};
-      ::testing::internal::CaptureStdout();
-      ASSERT_TRUE(host.Process(ins, outs, n, nullptr));
-      ::testing::internal::GetCapturedStdout();
-      std::copy(outL.begin(), outL.end(), v.mLeft.begin() + offset);
-      if (channels == 2)
-        std::copy(outR.begin(), outR.end(), v.mRight.begin() + offset);
-    }
-    host.Stop();
-    host.Close();
-
-    double energy = 0;
-    for (int i = 0; i < frames; ++i)
-    {
-      ASSERT_EQ(a.mLeft[static_cast<std::size_t>(i)], v.mLeft[static_cast<std::size_t>(i)]) << i;
-      ASSERT_EQ(a.mRight[static_cast<std::size_t>(i)], v.mRight[static_cast<std::size_t>(i)]) << i;
-      energy += a.mLeft[static_cast<std::size_t>(i)] * a.mLeft[static_cast<std::size_t>(i)];
-    }
-    // A reverb tail, not silence or the dry signal alone.
-    EXPECT_GT(energy, 1.0);
-    EXPECT_NE(a.mLeft[10000], 0.0f);
+    ExpectSameReverb(a, RenderVst3(vst3, channels, state, left, right));
   }
 }
 
@@ -428,6 +458,9 @@ TEST_F(AAXModuleTest, MasterBypassPassesTheInputThrough)
   EXPECT_EQ(out.mRight, right);
 }
 
+// The module's editor, reached as the module's own code reaches it.
+IGraphics* ModuleEditor(AAX_IEffectGUI* gui) { return static_cast<AAX_CEffectGUI_IFX*>(gui)->PluginEditor(); }
+
 TEST_F(AAXModuleTest, EditorObjectReportsItsSizeOpensResizesAndCloses)
 {
   HostInstance instance;
@@ -440,27 +473,432 @@ TEST_F(AAXModuleTest, EditorObjectReportsItsSizeOpensResizesAndCloses)
   EXPECT_EQ(size.vert, 465.0f);
   EXPECT_EQ(size.horz, 630.0f);
 
-  HostViewContainer container;
 #if !defined(_WIN32)
-  // The headless editor takes any native view; on Windows it must be a real
-  // window, which the window suite of the AAX editor gives it.
-  int native = 0;
-  container.mNative = &native;
+  // The headless editor opens in any native view; on Windows it must be a
+  // real window, which the window suite of the AAX editor gives it.
+  IGraphics* editor = ModuleEditor(gui);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  HostViewContainer first;
+  HostViewContainer second;
+  int nativeFirst = 0;
+  int nativeSecond = 0;
+  first.mNative = &nativeFirst;
+  second.mNative = &nativeSecond;
+
+  ASSERT_EQ(gui->SetViewContainer(&first), AAX_SUCCESS);
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, &first);
+  editor->ResizeEditor(700, 500);
+  EXPECT_EQ(first.mCalls, std::vector<std::string>{"size 700 x 500"});
+  gui->GetViewSize(&size);
+  EXPECT_EQ(size.vert, 500.0f);
+  EXPECT_EQ(size.horz, 700.0f);
+
+  ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, nullptr);
+  editor->ResizeEditor(640, 480);
+  EXPECT_EQ(first.mCalls.size(), 1u);
+
+  // Another container opens it again and takes its resize requests.
+  ASSERT_EQ(gui->SetViewContainer(&second), AAX_SUCCESS);
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, &second);
+  editor->ResizeEditor(630, 465);
+  EXPECT_EQ(second.mCalls, std::vector<std::string>{"size 630 x 465"});
+  ASSERT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(first.mCalls.size(), 1u);
 #endif
-  EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
-  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
-  EXPECT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
-  EXPECT_EQ(gui->SetViewContainer(nullptr), AAX_SUCCESS);
   EXPECT_EQ(gui->Release(), 0u);
 
   // The plug-in's editor outlives the GUI object: a new one finds it again.
   AAX_IEffectGUI* again = mDescription.GuiProc()();
   ASSERT_NE(again, nullptr);
   again->Initialize(instance.mParams, &instance.mController);
-  AAX_Point second;
-  again->GetViewSize(&second);
-  EXPECT_EQ(second.horz, 630.0f);
+  AAX_Point againSize;
+  again->GetViewSize(&againSize);
+  EXPECT_EQ(againSize.horz, 630.0f);
   again->Release();
+}
+
+#if !defined(_WIN32)
+// A host may release its editor object without taking the container away
+// first: the editor, which lives on with the plug-in, must not call that
+// container again. Another editor object's window stays open.
+TEST_F(AAXModuleTest, ReleasingTheEditorObjectClosesTheEditorInItsContainer)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  int native = 0;
+  HostViewContainer container;
+  container.mNative = &native;
+
+  AAX_IEffectGUI* gui = mDescription.GuiProc()();
+  ASSERT_EQ(gui->Initialize(instance.mParams, &instance.mController), AAX_SUCCESS);
+  IGraphics* editor = ModuleEditor(gui);
+  ASSERT_EQ(gui->SetViewContainer(&container), AAX_SUCCESS);
+  ASSERT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(gui->Release(), 0u);
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, nullptr);
+  editor->ResizeEditor(700, 500);
+  EXPECT_TRUE(container.mCalls.empty());
+
+  // The window moved on to a second editor object's container: releasing the
+  // first one leaves it there.
+  AAX_IEffectGUI* left = mDescription.GuiProc()();
+  AAX_IEffectGUI* taker = mDescription.GuiProc()();
+  left->Initialize(instance.mParams, &instance.mController);
+  taker->Initialize(instance.mParams, &instance.mController);
+  HostViewContainer other;
+  int otherNative = 0;
+  other.mNative = &otherNative;
+  left->SetViewContainer(&container);
+  taker->SetViewContainer(&other);
+  ASSERT_EQ(editor->mHostViewContainer, &other);
+  left->Release();
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, &other);
+  editor->ResizeEditor(630, 465);
+  EXPECT_EQ(other.mCalls, std::vector<std::string>{"size 630 x 465"});
+  EXPECT_TRUE(container.mCalls.empty());
+  taker->SetViewContainer(nullptr);
+  taker->Release();
+}
+#endif
+
+// A host that answers every value SetChunk hands it, with its own float copy
+// and at once or on its next turn, gets back exactly the room it saved: a
+// custom room made from a large one, and a factory preset's custom room.
+TEST_F(AAXModuleTest, ARestoredRoomStaysAsSavedThroughAHostThatAnswersEachValue)
+{
+  vst3host::Vst3Module vst3;
+  std::string error;
+  ASSERT_TRUE(vst3.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  const int frames = 48000 / 2;
+  std::vector<float> left = TestSignal(frames, 5);
+  std::vector<float> right = TestSignal(frames, 6);
+
+  // "Small Color Space" as the factory preset holds it: 5.1 x 6.528 x 7.854 m.
+  const double colorSpace[11] = {5.099999904632568, 6.5279998779296875, 7.853999853134155, 71, 40, 44, 62, 3, 100, 4,
+                                 39};
+  std::vector<unsigned char> preset(88);
+  std::memcpy(preset.data(), colorSpace, 88);
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void(AAX_IEffectParameters*, HostInstance&)> mMake;
+    double mWidth;
+    double mLength;
+  };
+  const Case cases[] = {
+      {"custom from large",
+       [](AAX_IEffectParameters* p, HostInstance&) {
+         p->UpdateParameterNormalizedValue("8", 2.0 / 3.0, AAX_eUpdateSource_Parameter);
+         p->UpdateParameterNormalizedValue("8", 1.0, AAX_eUpdateSource_Parameter);
+       },
+       6.4, 9.32},
+      {"factory preset",
+       [&](AAX_IEffectParameters*, HostInstance& h) { ASSERT_EQ(h.SetChunk(kChunkId, preset, 88), AAX_SUCCESS); },
+       colorSpace[1], colorSpace[2]},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    HostInstance saving;
+    ASSERT_TRUE(saving.Create(mDescription, true, 48000.0f));
+    c.mMake(saving.mParams, saving);
+    AAX_Result r = -1;
+    const std::vector<unsigned char> saved = saving.GetChunk(kChunkId, &r);
+    ASSERT_EQ(saved.size(), 88u);
+    EXPECT_DOUBLE_EQ(ChunkValue(saved, 1), c.mWidth);
+    EXPECT_DOUBLE_EQ(ChunkValue(saved, 2), c.mLength);
+    EXPECT_EQ(ChunkValue(saved, 7), 3.0);
+    const Rendered expected = RenderVst3(vst3, 2, saved, left, right);
+
+    for (bool later : {false, true})
+    {
+      SCOPED_TRACE(later ? "answers later" : "answers at once");
+      HostInstance reopened;
+      ASSERT_TRUE(reopened.Create(mDescription, true, 48000.0f));
+      reopened.mAutomation.mAnswerLater = later;
+      ASSERT_EQ(reopened.SetChunk(kChunkId, saved, 88), AAX_SUCCESS);
+      ASSERT_EQ(reopened.mAutomation.mCalls.size(), 11u);
+      bool equal = false;
+      reopened.CompareChunk(kChunkId, saved, &equal);
+      EXPECT_TRUE(equal);
+      reopened.mAutomation.DeliverAnswers();
+      reopened.CompareChunk(kChunkId, saved, &equal);
+      EXPECT_TRUE(equal);
+      EXPECT_EQ(reopened.GetChunk(kChunkId, &r), saved);
+      ExpectSameReverb(RenderAAX(reopened, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 4096), expected);
+    }
+  }
+}
+
+// The engine has only its constructor's settings until each parameter's
+// handler runs. A host that tells every parameter its default after
+// Initialize sets it up, though each value equals the one held: the room is
+// built and the sound is the VST3 module's default one.
+TEST_F(AAXModuleTest, HostDefaultsAfterInitialisationSetTheEngineUp)
+{
+  vst3host::Vst3Module vst3;
+  std::string error;
+  ASSERT_TRUE(vst3.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true, 48000.0f));
+  AAX_IEffectParameters* p = instance.mParams;
+  for (int id = 1; id <= 11; ++id)
+  {
+    const std::string name = std::to_string(id);
+    double value = -1;
+    ASSERT_EQ(p->GetParameterDefaultNormalizedValue(name.c_str(), &value), AAX_SUCCESS);
+    ASSERT_EQ(p->UpdateParameterNormalizedValue(name.c_str(), value, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+  }
+  AAX_Result r = -1;
+  const std::vector<unsigned char> state = instance.GetChunk(kChunkId, &r);
+  EXPECT_DOUBLE_EQ(ChunkValue(state, 1), 4.56);
+  EXPECT_DOUBLE_EQ(ChunkValue(state, 2), 5.56);
+
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  const int frames = 48000 / 2;
+  std::vector<float> left = TestSignal(frames, 9);
+  std::vector<float> right = TestSignal(frames, 10);
+  ExpectSameReverb(RenderAAX(instance, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 4096),
+                   RenderVst3(vst3, 2, state, left, right));
+}
+
+// A host's Room Type change rebuilds the room and overwrites width and
+// length: the host's copies of those two follow; nothing else is sent.
+TEST_F(AAXModuleTest, HostRoomTypeChangeTellsTheHostTheRebuiltDimensions)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  AAX_IEffectParameters* p = instance.mParams;
+  struct Case
+  {
+    double mType;
+    std::vector<std::string> mSent;
+  };
+  const Case cases[] = {
+      {2.0 / 3.0, {"set 2 0.036242", "set 3 0.041809"}},  // Large at 4 m: 6.4 x 9.32
+      {1.0, {}},                                           // Custom keeps them
+      {1.0 / 3.0, {"set 2 0.027651", "set 3 0.025930"}},  // Mid: 5.12 x 6.16
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mType);
+    instance.mAutomation.mCalls.clear();
+    ASSERT_EQ(p->UpdateParameterNormalizedValue("8", c.mType, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
+    EXPECT_EQ(instance.mAutomation.mCalls, c.mSent);
+    AAX_Result r = -1;
+    std::vector<unsigned char> chunk = instance.GetChunk(kChunkId, &r);
+    const double ranges[3][2] = {{1, 50}, {1, 150}, {1, 200}};
+    for (int i = 0; i < 3; ++i)
+    {
+      double host = -1;
+      p->GetParameterNormalizedValue(std::to_string(i + 1).c_str(), &host);
+      EXPECT_FLOAT_EQ(host, (ChunkValue(chunk, i) - ranges[i][0]) / (ranges[i][1] - ranges[i][0])) << i;
+    }
+  }
+}
+
+// Initialisation makes the host parameters and sets the engine's rate once;
+// a second one is refused and leaves the first one's host, bypass and rate.
+TEST_F(AAXModuleTest, ASecondInitialisationIsRefusedBeforeAnythingChanges)
+{
+  HostInstance once;
+  HostInstance twice;
+  ASSERT_TRUE(once.Create(mDescription, true, 48000.0f));
+  ASSERT_TRUE(twice.Create(mDescription, true, 48000.0f));
+  HostController otherController;
+  otherController.mSampleRate = 44100.0f;
+  HostTransport otherTransport;
+  HostAutomation otherAutomation;
+  otherAutomation.mAnswerTo = twice.mParams;
+  EXPECT_NE(twice.mParams->Initialize(&otherController, &otherTransport, &otherAutomation), AAX_SUCCESS);
+
+  int32_t count = 0;
+  twice.mParams->GetNumberOfParameters(&count);
+  EXPECT_EQ(count, 12);
+  AAX_Result r = -1;
+  std::vector<unsigned char> state = once.GetChunk(kChunkId, &r);
+  twice.mAutomation.mCalls.clear();
+  ASSERT_EQ(once.SetChunk(kChunkId, state, 88), AAX_SUCCESS);
+  ASSERT_EQ(twice.SetChunk(kChunkId, state, 88), AAX_SUCCESS);
+  EXPECT_EQ(twice.mAutomation.mCalls.size(), 11u);
+  EXPECT_TRUE(otherAutomation.mCalls.empty());
+
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  std::vector<float> left = TestSignal(12000, 7);
+  std::vector<float> right = TestSignal(12000, 8);
+  Rendered a = RenderAAX(once, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 1000);
+  Rendered b = RenderAAX(twice, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 1000);
+  EXPECT_EQ(a.mLeft, b.mLeft);
+  EXPECT_EQ(a.mRight, b.mRight);
+
+  twice.mParams->UpdateParameterNormalizedValue("MasterBypassID", 1.0, AAX_eUpdateSource_Parameter);
+  Rendered bypassed = RenderAAX(twice, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 1000);
+  EXPECT_EQ(bypassed.mLeft, left);
+  EXPECT_EQ(bypassed.mRight, right);
+}
+
+// Before the host initialises the effect there is no controller to name the
+// component's channels: the render silences only what every component has,
+// its first output, and leaves the host's other buffers alone.
+TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesOnlyTheFirstOutput)
+{
+  for (int32_t stem : {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo})
+  {
+    SCOPED_TRACE(stem);
+    HostInstance instance;
+    ASSERT_TRUE(instance.Create(mDescription, false));
+    const ComponentRecord* component = mDescription.ComponentWithInputStem(stem);
+    ASSERT_NE(component, nullptr);
+    std::vector<float> in(300, 0.5f), first(300, 7.0f), beyond(300, 7.0f);
+    float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {first.data(), beyond.data()};
+    ::testing::internal::CaptureStdout();
+    instance.Render(*component, stem, ins, outs, 300);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, std::vector<float>(300, 0.0f));
+    EXPECT_EQ(beyond, std::vector<float>(300, 7.0f));
+  }
+}
+
+// Chunk calls without the record they fill, or with a chunk made for fewer
+// bytes than the state, answer an error and write nothing.
+TEST_F(AAXModuleTest, ChunkCallsRefuseMissingRecordsAndShortChunks)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  AAX_IEffectParameters* p = instance.mParams;
+  AAX_Result r = -1;
+  const std::vector<unsigned char> state = instance.GetChunk(kChunkId, &r);
+  ASSERT_EQ(state.size(), 88u);
+  std::vector<char> storage(sizeof(AAX_SPlugInChunk) + 88);
+  auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(storage.data());
+  chunk->fChunkID = kChunkId;
+  chunk->fSize = 88;
+  std::memcpy(chunk->fData, state.data(), 88);
+  bool equal = false;
+  EXPECT_EQ(p->GetChunkIDFromIndex(0, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->GetChunkSize(kChunkId, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->GetChunk(kChunkId, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->SetChunk(kChunkId, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->CompareActiveChunk(nullptr, &equal), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(p->CompareActiveChunk(chunk, nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_FALSE(equal);
+
+  struct Case
+  {
+    int32_t mMadeFor;
+    AAX_Result mResult;
+    int32_t mSizeAfter;
+  };
+  const Case cases[] = {{0, AAX_ERROR_INCORRECT_CHUNK_SIZE, 0},
+                        {40, AAX_ERROR_INCORRECT_CHUNK_SIZE, 40},
+                        {87, AAX_ERROR_INCORRECT_CHUNK_SIZE, 87},
+                        {-1, AAX_ERROR_INCORRECT_CHUNK_SIZE, -1},
+                        {88, AAX_SUCCESS, 88},
+                        {200, AAX_SUCCESS, 88}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mMadeFor);
+    // The host's storage for the size it made the chunk for, then a guard.
+    const std::size_t bytes = static_cast<std::size_t>(std::max(c.mMadeFor, 0));
+    std::vector<unsigned char> made(sizeof(AAX_SPlugInChunk) + bytes + 16, 0xAB);
+    auto* out = reinterpret_cast<AAX_SPlugInChunk*>(made.data());
+    out->fChunkID = kChunkId;
+    out->fSize = c.mMadeFor;
+    EXPECT_EQ(p->GetChunk(kChunkId, out), c.mResult);
+    EXPECT_EQ(out->fSize, c.mSizeAfter);
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(out->fData);
+    const unsigned char* end = made.data() + made.size();
+    const std::size_t written = c.mResult == AAX_SUCCESS ? 88 : 0;
+    EXPECT_TRUE(std::equal(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(written), data));
+    EXPECT_TRUE(std::all_of(data + written, end, [](unsigned char b) { return b == 0xAB; }));
+  }
+}
+
+// The render on the host's audio thread against a host thread that works
+// the master bypass and another that sets parameters and saves, compares
+// and restores chunks. Under ThreadSanitizer (make tsan) any field they
+// share without an atomic or the plug-in mutex is reported.
+TEST_F(AAXModuleTest, RenderRacesHostParameterCallsAndChunkRestores)
+{
+  HostInstance instance;
+  // A low rate keeps the delay lines small under the sanitizer.
+  ASSERT_TRUE(instance.Create(mDescription, true, 8000.0f));
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(stereo, nullptr);
+  AAX_IEffectParameters* p = instance.mParams;
+  AAX_Result r = -1;
+  const std::vector<unsigned char> small = instance.GetChunk(kChunkId, &r);
+  p->UpdateParameterNormalizedValue("8", 1.0, AAX_eUpdateSource_Parameter);
+  p->UpdateParameterNormalizedValue("2", 0.3, AAX_eUpdateSource_Parameter);
+  const std::vector<unsigned char> custom = instance.GetChunk(kChunkId, &r);
+
+  constexpr int kBlocks = 1500;
+  constexpr int kFrames = 128;
+  std::atomic<bool> started{false};
+  std::atomic<bool> done{false};
+  bool finite = true;
+  // The render's port lines go nowhere.
+  ::testing::internal::CaptureStdout();
+  std::thread audio([&] {
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    float* ins[2] = {inL.data(), inR.data()};
+    float* outs[2] = {outL.data(), outR.data()};
+    started = true;
+    for (int b = 0; b < kBlocks; ++b)
+    {
+      for (int i = 0; i < kFrames; ++i)
+        inL[i] = inR[i] = static_cast<float>(0.3 * std::sin(0.05 * (b * kFrames + i)));
+      instance.Render(*stereo, AAX_eStemFormat_Stereo, ins, outs, kFrames);
+      for (int i = 0; i < kFrames; ++i)
+        finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+    }
+    done = true;
+  });
+  // The host's bypass switch takes no plug-in lock.
+  std::thread bypass([&] {
+    while (!started)
+      std::this_thread::yield();
+    for (int k = 0; !done; ++k)
+      p->UpdateParameterNormalizedValue("MasterBypassID", k % 5 == 0 ? 1.0 : 0.0, AAX_eUpdateSource_Parameter);
+  });
+  while (!started)
+    std::this_thread::yield();
+  int rounds = 0;
+  for (; !done || rounds < 50; ++rounds)
+  {
+    const double x = (rounds % 17) / 16.0;
+    p->UpdateParameterNormalizedValue("4", x, AAX_eUpdateSource_Parameter);
+    p->UpdateParameterNormalizedValue("11", 1.0 - x, AAX_eUpdateSource_Parameter);
+    p->UpdateParameterNormalizedValue("8", (rounds % 4) / 3.0, AAX_eUpdateSource_Parameter);
+    const std::vector<unsigned char>& restore = rounds % 2 ? small : custom;
+    EXPECT_EQ(instance.SetChunk(kChunkId, restore, 88), AAX_SUCCESS);
+    bool equal = false;
+    instance.CompareChunk(kChunkId, restore, &equal);
+    EXPECT_EQ(instance.GetChunk(kChunkId, &r).size(), 88u);
+    AAX_CString text;
+    p->GetParameterValueString("11", &text);
+    int32_t changes = 0;
+    p->GetNumberOfChanges(&changes);
+    // Leaves the audio thread room for its blocks between rounds.
+    std::this_thread::yield();
+  }
+  audio.join();
+  bypass.join();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(finite);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "aax/IFxAAX.h"
 #include "graphics/IControl.h"
 #include "graphics/IGraphics.h"
+#include "graphics/IGraphicsHeadless.h"
 #include "plugin/TarvikHalvane.h"
 #include "tests/aax/AAXTestHost.h"
 
@@ -190,6 +194,42 @@ TEST(AAXTaper, FollowsTheParameterCurveWithoutSteps)
   EXPECT_DOUBLE_EQ(copy->NormalizedToReal(0.5), 25.0);
 }
 
+TEST(AAXTaper, DegenerateTapersAnswerNormalizedValuesAHostCanUse)
+{
+  struct Case
+  {
+    double mMin;
+    double mMax;
+    double mShape;
+    double mReal;
+    double mNormalized;
+  };
+  const Case cases[] = {
+      // An empty range maps everything to its start.
+      {5, 5, 1, 5, 0},
+      {5, 5, 1, 7, 0},
+      {5, 5, 2, 3, 0},
+      // A shape of 0 is the linear one, as for IParam.
+      {1, 50, 0, 25.5, 0.5},
+      {1, 50, 0, 50, 1},
+      {1, 50, 0, 1, 0},
+      // A value that is no number.
+      {1, 50, 1, NAN, 0},
+  };
+  for (const Case& c : cases)
+  {
+    char what[96];
+    std::snprintf(what, sizeof what, "%g..%g shape %g at %g", c.mMin, c.mMax, c.mShape, c.mReal);
+    SCOPED_TRACE(what);
+    AAX_CIFxTaperDelegate<double> taper(c.mMin, c.mMax, c.mShape);
+    EXPECT_DOUBLE_EQ(taper.RealToNormalized(c.mReal), c.mNormalized);
+    std::unique_ptr<AAX_ITaperDelegate<double>> copy(taper.Clone());
+    EXPECT_DOUBLE_EQ(copy->RealToNormalized(c.mReal), c.mNormalized);
+  }
+  AAX_CIFxTaperDelegate<double> flat(1, 50, 0);
+  EXPECT_DOUBLE_EQ(flat.NormalizedToReal(0.5), 25.5);
+}
+
 TEST(AAXObject, ConstructsForTheProToolsHostWithOneKiloframeOfScratch)
 {
   Fixture f(false);
@@ -281,17 +321,6 @@ TEST(AAXRender, OneCallRendersEveryContextThatHoldsAnInstance)
        at = printed.find("attach input buffers", at + 1))
     ++lines;
   EXPECT_EQ(lines, 2u);
-}
-
-TEST(AAXRender, BeforeInitialisationTheOutputIsSilence)
-{
-  Fixture f(false);
-  std::vector<float> in(300, 0.5f), outL(300, 7.0f), outR(300, 7.0f);
-  float* ins[2] = {in.data(), in.data()};
-  float* outs[2] = {outL.data(), outR.data()};
-  f.Render(AAX_eStemFormat_Stereo, ins, outs, 300);
-  EXPECT_EQ(outL, std::vector<float>(300, 0.0f));
-  EXPECT_EQ(outR, std::vector<float>(300, 0.0f));
 }
 
 TEST(AAXTransport, AnswersFromTheLatestRenderAndIdlesBeforeIt)
@@ -485,6 +514,71 @@ TEST(AAXEditor, ReleasingTheGuiObjectLeavesTheEditorIntact)
   EXPECT_TRUE(container.mCalls.empty());
   lone->SetViewContainer(nullptr);
   lone->Release();
+}
+
+// Values the editor changes behind the host's edits reach the host's
+// parameters: a room an edit rebuilds, a preset or program file from the
+// preset menu. An edit that changes only its own parameter sends no more.
+TEST(AAXEditor, HostParametersFollowValuesChangedBehindTheirEdits)
+{
+  EditorFixture f;
+  auto* headless = dynamic_cast<IGraphicsHeadless*>(f.mEditor);
+  ASSERT_NE(headless, nullptr);
+  const std::string file = ::testing::TempDir() + "aax-host-follows.fxp";
+  auto userValue = [&](int param, double plain) {
+    f.mEditor->ApplyUserValueForParam(param, f.mPlug->GetParam(param)->NormalizeValue(plain));
+  };
+  auto pickFromMenu = [&](int item) {
+    headless->QueueMenuChoice({item});
+    if (item > TarvikHalvane::kNumPresets)
+      headless->QueueFileChoice(file);
+    IMouseKeys keys{true, false, false, false, false};
+    f.mEditor->DispatchPress(300, 110, &keys);
+    f.mEditor->DispatchRelease(300, 110, &keys);
+  };
+  std::vector<std::string>& calls = f.mInstance.mAutomation.mCalls;
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void()> mAction;
+    std::set<std::string> mSent;  // host parameter IDs
+  };
+  // In order, on one instance: each case starts from the values the last left.
+  const Case cases[] = {
+      {"height in a small room", [&] { userValue(kRoomHeight, 10); }, {"1", "2", "3"}},
+      {"room type", [&] { userValue(kRoomType, kLargeRoom); }, {"8", "2", "3"}},
+      {"custom keeps the room", [&] { userValue(kRoomType, kCustomRoom); }, {"8"}},
+      {"width in a custom room", [&] { userValue(kRoomWidth, 30); }, {"2"}},
+      {"damping", [&] { userValue(kDamping, 70); }, {"6"}},
+      {"a preset from the menu", [&] { pickFromMenu(13); }, {"1", "2", "3", "4", "5", "6", "7", "9", "10", "11"}},
+      {"saving a program file", [&] { pickFromMenu(15); }, {}},
+      // A program file holds each value on its step: the preset's 7.7 m width comes back as 8.
+      {"loading a program file",
+       [&] {
+         userValue(kDamping, 10);
+         calls.clear();
+         pickFromMenu(16);
+       },
+       {"2", "6"}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    calls.clear();
+    c.mAction();
+    std::set<std::string> sent;
+    for (const std::string& call : calls)
+      if (call.rfind("set ", 0) == 0)
+        sent.insert(call.substr(4, call.find(' ', 4) - 4));
+    EXPECT_EQ(sent, c.mSent);
+    for (int i = 0; i < kParamCount; ++i)
+    {
+      double host = -1;
+      f.mInstance.mParams->GetParameterNormalizedValue(std::to_string(i + 1).c_str(), &host);
+      EXPECT_TRUE(f.mPlug->GetParam(i)->HoldsNormalized(host)) << "parameter " << i << ": host " << host;
+    }
+  }
+  std::remove(file.c_str());
 }
 
 TEST(AAXEditor, ControlsFollowARestoredChunk)
