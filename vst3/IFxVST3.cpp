@@ -155,6 +155,7 @@ tresult VST3_CALL IFxVST3::initialize(FUnknown* context)
         addEventInput(u"MIDI Input", 1);
       AddHostParameters();
     }
+    mHostProgramValue = 0.0;
     LoadPresetSlot(0);
     if (host)
       host->release();

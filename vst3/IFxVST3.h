@@ -137,4 +137,8 @@ protected:
   std::vector<IFxVST3View*> mViews;
   // Set-up record of processing; false until the first accepted set-up.
   bool mProcessingSetUp = false;
+  // The value the host holds for "Preset": the 0 that getParamNormalized
+  // answers after initialisation and after each restored state, else the
+  // last value the host sent. Written under the mutex.
+  double mHostProgramValue = 0.0;
 };

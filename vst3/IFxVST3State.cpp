@@ -78,6 +78,8 @@ tresult VST3_CALL IFxVST3::setState(IBStream* stream)
       return kResultFalse;
     UnserializeCurrentState(&state, 0);
     RefreshParamControls();
+    // The host reads 0 for "Preset" from now on and may hand that back.
+    mHostProgramValue = 0.0;
 
     int32_t bypass = 0;
     int32 got = ReadFully(stream, &bypass, sizeof bypass, &readResult);
