@@ -46,6 +46,7 @@ IFxVST3::IFxVST3(int nParams, const char* channelIOText, int nPresets, const cha
   ConnectInputs(0, NInChannels(), true);
   ConnectOutputs(0, NOutChannels(), true);
   mScratchHoldsHostInput.assign(static_cast<std::size_t>(NInChannels()), false);
+  mValuesHostKnows.assign(static_cast<std::size_t>(NParams()), 0.0);
   CreateLatencyRing();
   NameInputBus(0, "Main Input");
   if (sidechainChannels)

@@ -31,7 +31,12 @@ tresult VST3_CALL IFxVST3::process(ProcessData& data)
   if (data.processContext)
     mProcessContext = *data.processContext;
   if (data.inputParameterChanges)
+  {
+    for (int i = 0; i < NParams(); ++i)
+      mValuesHostKnows[static_cast<std::size_t>(i)] = GetParam(i)->Value();
     ApplyParameterChanges(data.inputParameterChanges);
+    ReportOwnChanges(data.outputParameterChanges);
+  }
   if (DoesMidi() && data.inputEvents)
     ForwardNoteEvents(data.inputEvents);
 
@@ -85,7 +90,9 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (id < static_cast<ParamID>(NParams()))
     {
-      SetParameterFromHost(static_cast<int>(id), value);
+      int index = static_cast<int>(id);
+      SetParameterFromHost(index, value);
+      mValuesHostKnows[static_cast<std::size_t>(index)] = GetParam(index)->Value();
     }
     else if (DoesMidi() && id < static_cast<ParamID>(NParams() + 128))
     {
@@ -93,6 +100,24 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
       event.SetController(static_cast<int>(id) - NParams(), value, 0);
       HandleMidiEvent(&event);
     }
+  }
+}
+
+void IFxVST3::ReportOwnChanges(IParameterChanges* out)
+{
+  // audio thread: a room rebuild or a program change wrote values the host
+  // did not send; it hears of them in this block.
+  if (!out)
+    return;
+  for (int i = 0; i < NParams(); ++i)
+  {
+    IParam* param = GetParam(i);
+    if (param->Value() == mValuesHostKnows[static_cast<std::size_t>(i)])
+      continue;
+    int32 index = 0;
+    ParamID id = static_cast<ParamID>(i);
+    if (IParamValueQueue* queue = out->addParameterData(id, index))
+      queue->addPoint(0, param->NormalizedValue(), index);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -394,6 +395,74 @@ TEST_F(ModuleTest, ProgramChangeLoadsPresetKOfFourteen)
     instance->Run(Sine<double>(8), &changes);
     // 1.0 names no preset; 7 is limited to 1.0; NaN is ignored.
     EXPECT_EQ(instance->State(), before) << value;
+  }
+}
+
+// The last value of each queue the plug-in wrote into a block's output changes.
+std::map<ParamID, double> Reported(ParameterChanges& changes)
+{
+  std::map<ParamID, double> values;
+  for (int32 i = 0; i < changes.getParameterCount(); ++i)
+  {
+    IParamValueQueue* queue = changes.getParameterData(i);
+    int32 offset = -1;
+    double value = 0;
+    EXPECT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), kResultOk);
+    EXPECT_EQ(offset, 0);
+    values[queue->getParameterId()] = value;
+  }
+  return values;
+}
+
+TEST_F(ModuleTest, HostHearsOfValuesTheBlockChangedItself)
+{
+  // The default room is Small at height 4: 4 x 4.56 x 5.56. Large makes it
+  // 4 x 6.4 x 9.32; "Dark Cathedral" is preset 1.
+  const std::map<ParamID, double> large = {{1, 5.4 / 149.0}, {2, 8.32 / 199.0}};
+  struct Case
+  {
+    const char* name;
+    std::vector<std::pair<ParamID, double>> sent;
+    std::map<ParamID, double> reported;
+  };
+  const Case cases[] = {
+      {"width automation waits for a rebuild", {{1, 3.0 / 149.0}}, {}},
+      {"Large rebuilds the room", {{7, 2.0 / 3.0}}, large},
+      {"Large overwrites the width just sent", {{1, 3.0 / 149.0}, {7, 2.0 / 3.0}}, large},
+      {"Custom keeps the room", {{7, 1.0}}, {}},
+      {"the host's own values, snapped, are its own", {{0, 0.5}, {3, 0.371}}, {}},
+      {"a program change",
+       {{kPreset, 1.0 / 14.0}},
+       {{0, 16.0 / 49.0},
+        {1, 20.76 / 149.0},
+        {2, 25.18 / 199.0},
+        {3, 0.93},
+        {4, 0.24},
+        {5, 7.0 / 99.0},
+        {6, 1.0},
+        {7, 1.0},
+        {9, 0.0},
+        {10, 0.48}}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    auto instance = MakeInitialized();
+    ASSERT_EQ(instance->Setup(kSample64), kResultOk);
+    ParameterChanges in, out;
+    for (const auto& [id, value] : c.sent)
+      AddQueue(in, id, {value});
+    instance->mOutputChanges = &out;
+    instance->Run(Sine<double>(8), &in);
+    const std::map<ParamID, double> reported = Reported(out);
+    ASSERT_EQ(reported.size(), c.reported.size());
+    for (const auto& [id, value] : c.reported)
+    {
+      ASSERT_EQ(reported.count(id), 1u) << id;
+      EXPECT_NEAR(reported.at(id), value, 1e-12) << id;
+      // What the host is told is what the controller answers.
+      EXPECT_DOUBLE_EQ(instance->mController->getParamNormalized(id), reported.at(id)) << id;
+    }
   }
 }
 
