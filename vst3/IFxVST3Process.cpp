@@ -46,6 +46,12 @@ tresult VST3_CALL IFxVST3::process(ProcessData& data)
     return kResultOk;
   }
   int32 size = mProcessSetup.symbolicSampleSize;
+  // Buffers of another sample size than the set-up's would be read past their end.
+  if (data.symbolicSampleSize != size)
+  {
+    SilenceOutputs(data);
+    return kInvalidArgument;
+  }
   if (size != kSample32 && size != kSample64)
     return kResultOk;
   bool float32 = size == kSample32;

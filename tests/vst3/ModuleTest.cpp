@@ -545,6 +545,22 @@ TEST_F(ModuleTest, ProcessBeforeSetupWritesSilence)
   }
 }
 
+TEST_F(ModuleTest, BlockOfAnotherSampleSizeIsSilencedAndRefused)
+{
+  // Read as the set-up's size, a 64-bit set-up would run past 32-bit buffers.
+  auto check = [this](int32 setupSize, auto sample) {
+    using T = decltype(sample);
+    auto instance = MakeInitialized();
+    ASSERT_EQ(instance->Setup(setupSize), kResultOk);
+    tresult r = kResultOk;
+    auto out = instance->Run(Sine<T>(kMaxBlock), nullptr, 2, T(1e30), &r);
+    EXPECT_EQ(r, kInvalidArgument) << setupSize;
+    EXPECT_EQ(out, std::vector<std::vector<T>>(2, std::vector<T>(kMaxBlock, T(0)))) << setupSize;
+  };
+  check(kSample64, 0.0f);
+  check(kSample32, 0.0);
+}
+
 TEST_F(ModuleTest, MissingInputReadsSilence)
 {
   auto instance = MakeInitialized();
