@@ -105,10 +105,14 @@ bool IFxVST3::isTypeOf(const char* name, bool askBaseClass) const
 
 tresult VST3_CALL IFxVST3::initialize(FUnknown* context)
 {
-  // main thread
+  // main thread. A second initialisation would add every bus and host
+  // parameter again and load preset 0 over the plug-in's state.
+  if (mInitialized)
+    return kResultFalse;
   try
   {
     tresult r = SingleComponentEffect::initialize(context);
+    mInitialized = r == kResultOk;
     IHostApplication* host = nullptr;
     if (context && context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&host)) == kResultOk &&
         host)
@@ -253,6 +257,7 @@ tresult VST3_CALL IFxVST3::terminate()
 {
   // main thread; the views belong to the host.
   mViews.clear();
+  mInitialized = false;
   return SingleComponentEffect::terminate();
 }
 

@@ -312,7 +312,8 @@ TEST_F(ModuleTest, SetStateTakesOnlyWholeParameterBlocks)
   const Case cases[] = {
       {0, false, kResultFalse, kInitialState},
       {10, false, kResultFalse, kInitialState},
-      {88, false, kResultFalse, concat(restoredParams, bypassOff)},
+      // A stream that fails in the bypass word changes nothing at all.
+      {88, false, kResultFalse, kInitialState},
       {88, true, kResultOk, concat(restoredParams, bypassOff)},
       {92, false, kResultOk, full},
       {100, false, kResultOk, full},
@@ -326,6 +327,42 @@ TEST_F(ModuleTest, SetStateTakesOnlyWholeParameterBlocks)
     EXPECT_EQ(instance->mComponent->setState(&stream), c.result) << c.size;
     EXPECT_EQ(instance->State(), c.after) << c.size;
     EXPECT_EQ(stream.refCount(), 1u);
+  }
+}
+
+TEST_F(ModuleTest, SecondInitialisationIsRefusedAndChangesNothing)
+{
+  const std::vector<unsigned char> custom =
+      StateOf({13.0, 3.0, 16.0, 20.0, 73.0, 11.0, 1.0, 3.0, 20.0, 10.0, 45.0}, 1);
+  HostApplication first("First Host"), second("Second Host");
+  struct Case
+  {
+    FUnknown* first;
+    FUnknown* second;
+  };
+  const Case cases[] = {{nullptr, nullptr}, {&first, &second}, {nullptr, &second}, {&first, nullptr}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.first ? "host" : "null") + " then " + (c.second ? "host" : "null"));
+    Instance instance(mModule.Factory());
+    ASSERT_TRUE(instance.Valid());
+    ASSERT_EQ(instance.mComponent->initialize(c.first), kResultOk);
+    instance.mInitialized = true;
+    MemoryStream stream(custom);
+    ASSERT_EQ(instance.mComponent->setState(&stream), kResultOk);
+
+    // Neither buses nor host parameters come twice, and preset 0 is not loaded.
+    EXPECT_EQ(instance.mComponent->initialize(c.second), kResultFalse);
+    EXPECT_EQ(instance.mComponent->getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(instance.mComponent->getBusCount(kAudio, kOutput), 1);
+    EXPECT_EQ(instance.mController->getParameterCount(), 13);
+    EXPECT_EQ(instance.State(), custom);
+
+    // After terminate the host may initialise again.
+    ASSERT_EQ(instance.mComponent->terminate(), kResultOk);
+    EXPECT_EQ(instance.mComponent->initialize(c.second), kResultOk);
+    EXPECT_EQ(instance.mComponent->getBusCount(kAudio, kOutput), 1);
+    EXPECT_EQ(instance.mController->getParameterCount(), 13);
   }
 }
 
