@@ -105,10 +105,12 @@ bool IFxVST3::isTypeOf(const char* name, bool askBaseClass) const
 
 tresult VST3_CALL IFxVST3::initialize(FUnknown* context)
 {
-  // main thread. A second initialisation would add every bus and host
-  // parameter again and load preset 0 over the plug-in's state.
+  // main thread; the buses change under the mutex, which a block holds.
+  // A second initialisation would add every bus and host parameter again
+  // and load preset 0 over the plug-in's state.
   if (mInitialized)
     return kResultFalse;
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   try
   {
     tresult r = SingleComponentEffect::initialize(context);
@@ -255,9 +257,11 @@ void IFxVST3::AssignUnits()
 
 tresult VST3_CALL IFxVST3::terminate()
 {
-  // main thread; the views belong to the host.
+  // main thread; the views belong to the host. The buses go under the mutex.
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   mViews.clear();
   mInitialized = false;
+  mActive = false;
   return SingleComponentEffect::terminate();
 }
 
@@ -265,6 +269,10 @@ tresult VST3_CALL IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32 
                                               int32 numOuts)
 {
   // main thread; replacing a bus allocates, and no exception may reach the host.
+  // An active component may be processing: its buses stay as they are.
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (mActive)
+    return kResultFalse;
   try
   {
     return ArrangeBuses(inputs, numIns, outputs, numOuts);
@@ -310,7 +318,10 @@ tresult IFxVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerA
 
 tresult VST3_CALL IFxVST3::setActive(TBool state)
 {
-  ActivationChanged(state != 0);
+  // main thread
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mActive = state != 0;
+  ActivationChanged(mActive);
   return kResultOk;
 }
 

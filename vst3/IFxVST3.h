@@ -138,8 +138,10 @@ protected:
   std::vector<IFxVST3View*> mViews;
   // Set-up record of processing; false until the first accepted set-up.
   bool mProcessingSetUp = false;
-  // main thread: from an accepted initialize to terminate.
+  // main thread: from an accepted initialize to terminate, and between
+  // setActive on and off.
   bool mInitialized = false;
+  bool mActive = false;
   // The value the host holds for "Preset": the 0 that getParamNormalized
   // answers after initialisation and after each restored state, else the
   // last value the host sent. Written under the mutex.

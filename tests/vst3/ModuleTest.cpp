@@ -543,6 +543,11 @@ TEST_F(ModuleTest, MonoArrangementGivesMonoBuses)
     energy += y * y;
   }
   EXPECT_GT(energy, 0.1);
+  // An active component may be in a block that reads its buses: they stay.
+  EXPECT_EQ(instance->mProcessor->setBusArrangements(&stereo, 1, &stereo, 1), kResultFalse);
+  ASSERT_EQ(instance->mComponent->getBusInfo(kAudio, kInput, 0, bus), kResultOk);
+  EXPECT_EQ(bus.channelCount, 1);
+  ASSERT_EQ(instance->mComponent->setActive(0), kResultOk);
   ASSERT_EQ(instance->mProcessor->setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
   ASSERT_EQ(instance->mComponent->getBusInfo(kAudio, kInput, 0, bus), kResultOk);
   EXPECT_EQ(bus.channelCount, 2);
