@@ -37,11 +37,12 @@ test-asan:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
 # The suites labelled tsan (the editor's cross-thread stress test, the
-# graphics suite and the plug-in raced through its VST3 interfaces) under
+# graphics suite, the plug-in raced through its VST3 interfaces and the
+# built module raced by a host's threads) under
 # ThreadSanitizer.
 # Only those suites are built: others replace the allocator, as TSan does.
 TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
-TSAN_TARGETS := graphics_tests graphics_stress_tests vst3_stress_tests
+TSAN_TARGETS := graphics_tests graphics_stress_tests vst3_stress_tests vst3_module_race_tests
 # The AAX suites: the module renders against the host's parameter calls and chunk restores.
 TSAN_TARGETS += aax_wrapper_tests aax_module_tests
 tsan:

@@ -46,6 +46,7 @@ IFxVST3::IFxVST3(int nParams, const char* channelIOText, int nPresets, const cha
   ConnectInputs(0, NInChannels(), true);
   ConnectOutputs(0, NOutChannels(), true);
   mScratchHoldsHostInput.assign(static_cast<std::size_t>(NInChannels()), false);
+  mValuesHostKnows.assign(static_cast<std::size_t>(NParams()), 0.0);
   CreateLatencyRing();
   NameInputBus(0, "Main Input");
   if (sidechainChannels)
@@ -104,10 +105,16 @@ bool IFxVST3::isTypeOf(const char* name, bool askBaseClass) const
 
 tresult VST3_CALL IFxVST3::initialize(FUnknown* context)
 {
-  // main thread
+  // main thread; the buses change under the mutex, which a block holds.
+  // A second initialisation would add every bus and host parameter again
+  // and load preset 0 over the plug-in's state.
+  if (mInitialized)
+    return kResultFalse;
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   try
   {
     tresult r = SingleComponentEffect::initialize(context);
+    mInitialized = r == kResultOk;
     IHostApplication* host = nullptr;
     if (context && context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&host)) == kResultOk &&
         host)
@@ -155,6 +162,7 @@ tresult VST3_CALL IFxVST3::initialize(FUnknown* context)
         addEventInput(u"MIDI Input", 1);
       AddHostParameters();
     }
+    mHostProgramValue = 0.0;
     LoadPresetSlot(0);
     if (host)
       host->release();
@@ -249,8 +257,11 @@ void IFxVST3::AssignUnits()
 
 tresult VST3_CALL IFxVST3::terminate()
 {
-  // main thread; the views belong to the host.
+  // main thread; the views belong to the host. The buses go under the mutex.
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   mViews.clear();
+  mInitialized = false;
+  mActive = false;
   return SingleComponentEffect::terminate();
 }
 
@@ -258,6 +269,10 @@ tresult VST3_CALL IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32 
                                               int32 numOuts)
 {
   // main thread; replacing a bus allocates, and no exception may reach the host.
+  // An active component may be processing: its buses stay as they are.
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (mActive)
+    return kResultFalse;
   try
   {
     return ArrangeBuses(inputs, numIns, outputs, numOuts);
@@ -303,7 +318,10 @@ tresult IFxVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerA
 
 tresult VST3_CALL IFxVST3::setActive(TBool state)
 {
-  ActivationChanged(state != 0);
+  // main thread
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mActive = state != 0;
+  ActivationChanged(mActive);
   return kResultOk;
 }
 

@@ -123,6 +123,7 @@ protected:
   void AddHostParameters();
   void AssignUnits();
   void ApplyParameterChanges(vst3::IParameterChanges* changes);
+  void ReportOwnChanges(vst3::IParameterChanges* out);
   void ForwardNoteEvents(vst3::IEventList* events);
   void AttachInputs(vst3::ProcessData& data, bool float32);
   void AttachOutputs(vst3::ProcessData& data, bool float32);
@@ -137,4 +138,15 @@ protected:
   std::vector<IFxVST3View*> mViews;
   // Set-up record of processing; false until the first accepted set-up.
   bool mProcessingSetUp = false;
+  // main thread: from an accepted initialize to terminate, and between
+  // setActive on and off.
+  bool mInitialized = false;
+  bool mActive = false;
+  // The value the host holds for "Preset": the 0 that getParamNormalized
+  // answers after initialisation and after each restored state, else the
+  // last value the host sent. Written under the mutex.
+  double mHostProgramValue = 0.0;
+  // Plain values the host knows in the block being processed; what differs
+  // from them at the end of the parameter changes the plug-in changed itself.
+  std::vector<double> mValuesHostKnows;
 };

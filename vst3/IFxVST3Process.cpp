@@ -31,7 +31,12 @@ tresult VST3_CALL IFxVST3::process(ProcessData& data)
   if (data.processContext)
     mProcessContext = *data.processContext;
   if (data.inputParameterChanges)
+  {
+    for (int i = 0; i < NParams(); ++i)
+      mValuesHostKnows[static_cast<std::size_t>(i)] = GetParam(i)->Value();
     ApplyParameterChanges(data.inputParameterChanges);
+    ReportOwnChanges(data.outputParameterChanges);
+  }
   if (DoesMidi() && data.inputEvents)
     ForwardNoteEvents(data.inputEvents);
 
@@ -41,6 +46,12 @@ tresult VST3_CALL IFxVST3::process(ProcessData& data)
     return kResultOk;
   }
   int32 size = mProcessSetup.symbolicSampleSize;
+  // Buffers of another sample size than the set-up's would be read past their end.
+  if (data.symbolicSampleSize != size)
+  {
+    SilenceOutputs(data);
+    return kInvalidArgument;
+  }
   if (size != kSample32 && size != kSample64)
     return kResultOk;
   bool float32 = size == kSample32;
@@ -75,11 +86,19 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (id == kPresetParamTag)
     {
-      LoadPresetSlot(static_cast<int>(NPresets() * value));
+      // A host hands back the value it holds (a session reload does); only a
+      // new one is a program change, so a restored state is not overwritten.
+      if (static_cast<float>(value) != static_cast<float>(mHostProgramValue))
+      {
+        mHostProgramValue = value;
+        LoadPresetSlot(static_cast<int>(NPresets() * value));
+      }
     }
     else if (id < static_cast<ParamID>(NParams()))
     {
-      SetParameterFromHost(static_cast<int>(id), value);
+      int index = static_cast<int>(id);
+      SetParameterFromHost(index, value);
+      mValuesHostKnows[static_cast<std::size_t>(index)] = GetParam(index)->Value();
     }
     else if (DoesMidi() && id < static_cast<ParamID>(NParams() + 128))
     {
@@ -87,6 +106,24 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
       event.SetController(static_cast<int>(id) - NParams(), value, 0);
       HandleMidiEvent(&event);
     }
+  }
+}
+
+void IFxVST3::ReportOwnChanges(IParameterChanges* out)
+{
+  // audio thread: a room rebuild or a program change wrote values the host
+  // did not send; it hears of them in this block.
+  if (!out)
+    return;
+  for (int i = 0; i < NParams(); ++i)
+  {
+    IParam* param = GetParam(i);
+    if (param->Value() == mValuesHostKnows[static_cast<std::size_t>(i)])
+      continue;
+    int32 index = 0;
+    ParamID id = static_cast<ParamID>(i);
+    if (IParamValueQueue* queue = out->addParameterData(id, index))
+      queue->addPoint(0, param->NormalizedValue(), index);
   }
 }
 

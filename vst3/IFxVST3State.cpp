@@ -71,23 +71,26 @@ tresult VST3_CALL IFxVST3::setState(IBStream* stream)
     int32 size = state.Size();
     if (size <= 0)
       return kResultFalse;
-    // A short stream changes nothing: the core would fill the missing values
-    // with the parameters' minimums.
+    // The whole record is read before anything changes: a short stream, or
+    // one that fails in the bypass word, leaves the plug-in as it was (the
+    // core would fill missing values with the parameters' minimums).
     tresult readResult = kResultOk;
     if (ReadFully(stream, state.Bytes(), size, &readResult) < size)
       return kResultFalse;
+    int32_t bypass = 0;
+    const bool haveBypass =
+        ReadFully(stream, &bypass, sizeof bypass, &readResult) == static_cast<int32>(sizeof bypass);
+    if (!haveBypass && readResult != kResultOk)
+      return kResultFalse;
+
     UnserializeCurrentState(&state, 0);
     RefreshParamControls();
-
-    int32_t bypass = 0;
-    int32 got = ReadFully(stream, &bypass, sizeof bypass, &readResult);
-    if (got == static_cast<int32>(sizeof bypass))
-    {
+    // The host reads 0 for "Preset" from now on and may hand that back.
+    mHostProgramValue = 0.0;
+    // Without its four bytes the bypass stays.
+    if (haveBypass)
       mBypassed = bypass != 0;
-      return kResultOk;
-    }
-    // Without its four bytes the bypass stays; the answer is the stream's.
-    return readResult == kResultOk ? kResultOk : kResultFalse;
+    return kResultOk;
   }
   catch (...)
   {

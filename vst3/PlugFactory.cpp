@@ -86,11 +86,10 @@ VST3_EXPORT IPluginFactory* VST3_CALL GetPluginFactory()
   try
   {
     std::lock_guard<std::mutex> lock(gFactoryLock);
-    if (gFactory)
-    {
-      gFactory->addRef();
+    // A factory whose last reference went on another thread is still named
+    // here until its destructor gets the lock: it gets a successor instead.
+    if (gFactory && gFactory->addRefIfAlive())
       return gFactory;
-    }
     auto* factory = new ModuleFactory(FactoryDescription());
     factory->registerClass(&ClassDescription(), InstantiateComponent);
     gFactory = factory;

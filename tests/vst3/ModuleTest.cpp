@@ -4,167 +4,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "sdk/vst3/AudioProcessor.h"
-#include "sdk/vst3/EditController.h"
-#include "sdk/vst3/Factory.h"
 #include "sdk/vst3/Message.h"
-#include "sdk/vst3/UnitInfo.h"
-#include "sdk/vst3/helpers/HostApplication.h"
-#include "sdk/vst3/helpers/HostParameterChanges.h"
-#include "sdk/vst3/helpers/MemoryStream.h"
+#include "tests/vst3/ModuleInstance.h"
 #include "tools/host/Vst3Module.h"
 
-using namespace vst3;
 using vst3host::Vst3Module;
 
 namespace {
 
-constexpr unsigned char kClassId[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
-                                        'T',  'k',  'v',  'r',  'T',  'k',  'h',  'v'};
-constexpr ParamID kPreset = 0x70727374;
-constexpr ParamID kBypass = 0x62706173;
-constexpr int kMaxBlock = 64;
-
-std::string Narrow(const char16* text)
-{
-  std::string s;
-  for (; *text; ++text)
-    s += static_cast<char>(*text);
-  return s;
-}
-
-// One queue for id, its values 8 frames apart from the start of the block.
-void AddQueue(ParameterChanges& changes, ParamID id, std::initializer_list<double> values)
-{
-  int32 offset = 0;
-  for (double value : values)
-  {
-    ASSERT_TRUE(changes.addChange(id, value, offset));
-    offset += 8;
-  }
-}
-
-// One plug-in instance with the interfaces a host keeps.
-class Instance
-{
-public:
-  explicit Instance(IPluginFactory* factory)
-  {
-    void* obj = nullptr;
-    if (factory->createInstance(reinterpret_cast<const char*>(kClassId), IComponent::iid, &obj) != kResultOk)
-      return;
-    mComponent = static_cast<IComponent*>(obj);
-    mComponent->queryInterface(IAudioProcessor::iid, reinterpret_cast<void**>(&mProcessor));
-    mComponent->queryInterface(IEditController::iid, reinterpret_cast<void**>(&mController));
-    mComponent->queryInterface(IUnitInfo::iid, reinterpret_cast<void**>(&mUnits));
-  }
-  ~Instance()
-  {
-    if (!mComponent)
-      return;
-    if (mInitialized)
-      mComponent->terminate();
-    mUnits->release();
-    mController->release();
-    mProcessor->release();
-    mComponent->release();
-  }
-
-  bool Valid() const { return mComponent && mProcessor && mController && mUnits; }
-
-  void Initialize()
-  {
-    ASSERT_EQ(mComponent->initialize(&mHost), kResultOk);
-    mInitialized = true;
-    ActivateBuses();
-  }
-  void ActivateBuses()
-  {
-    for (int32 dir : {kInput, kOutput})
-      for (int32 i = 0; i < mComponent->getBusCount(kAudio, dir); ++i)
-        mComponent->activateBus(kAudio, dir, i, 1);
-  }
-  tresult Setup(int32 sampleSize, double rate = 44100.0, int32 maxBlock = kMaxBlock)
-  {
-    ProcessSetup setup{kRealtime, sampleSize, maxBlock, rate};
-    tresult r = mProcessor->setupProcessing(setup);
-    mComponent->setActive(1);
-    return r;
-  }
-
-  // Runs one block of in.size() channels in and outChannels out.
-  template <typename T>
-  std::vector<std::vector<T>> Run(const std::vector<std::vector<T>>& in, IParameterChanges* changes = nullptr,
-                                  int outChannels = 2, T fill = T(1e30))
-  {
-    int frames = in.empty() ? 0 : static_cast<int>(in[0].size());
-    std::vector<std::vector<T>> inCopy = in;
-    std::vector<std::vector<T>> out(static_cast<std::size_t>(outChannels), std::vector<T>(frames, fill));
-    std::vector<T*> inPtrs, outPtrs;
-    for (auto& c : inCopy)
-      inPtrs.push_back(c.data());
-    for (auto& c : out)
-      outPtrs.push_back(c.data());
-    AudioBusBuffers inBus{}, outBus{};
-    inBus.numChannels = static_cast<int32>(inPtrs.size());
-    outBus.numChannels = outChannels;
-    SetBuffers(inBus, inPtrs.data());
-    SetBuffers(outBus, outPtrs.data());
-    ProcessData data{};
-    data.symbolicSampleSize = sizeof(T) == 8 ? kSample64 : kSample32;
-    data.numSamples = frames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = changes;
-    EXPECT_EQ(mProcessor->process(data), kResultOk);
-    return out;
-  }
-
-  std::vector<unsigned char> State()
-  {
-    MemoryStream stream;
-    EXPECT_EQ(mComponent->getState(&stream), kResultOk);
-    return stream.bytes();
-  }
-
-  IComponent* mComponent = nullptr;
-  IAudioProcessor* mProcessor = nullptr;
-  IEditController* mController = nullptr;
-  IUnitInfo* mUnits = nullptr;
-  HostApplication mHost{"Halvane Fake Host"};
-  bool mInitialized = false;
-
-private:
-  static void SetBuffers(AudioBusBuffers& bus, float** p) { bus.channelBuffers32 = p; }
-  static void SetBuffers(AudioBusBuffers& bus, double** p) { bus.channelBuffers64 = p; }
-};
-
-template <typename T>
-std::vector<std::vector<T>> Impulse(int frames, int channels = 2)
-{
-  std::vector<std::vector<T>> in(static_cast<std::size_t>(channels), std::vector<T>(frames, T(0)));
-  for (auto& c : in)
-    c[0] = T(1);
-  return in;
-}
-
-template <typename T>
-std::vector<std::vector<T>> Sine(int frames, int channels = 2)
-{
-  std::vector<std::vector<T>> in(static_cast<std::size_t>(channels), std::vector<T>(frames));
-  for (int c = 0; c < channels; ++c)
-    for (int i = 0; i < frames; ++i)
-      in[c][i] = T(0.5 * std::sin(0.05 * (i + 1) * (c + 1)));
-  return in;
-}
+using namespace moduletest;
 
 class ModuleTest : public ::testing::Test
 {
@@ -458,7 +312,8 @@ TEST_F(ModuleTest, SetStateTakesOnlyWholeParameterBlocks)
   const Case cases[] = {
       {0, false, kResultFalse, kInitialState},
       {10, false, kResultFalse, kInitialState},
-      {88, false, kResultFalse, concat(restoredParams, bypassOff)},
+      // A stream that fails in the bypass word changes nothing at all.
+      {88, false, kResultFalse, kInitialState},
       {88, true, kResultOk, concat(restoredParams, bypassOff)},
       {92, false, kResultOk, full},
       {100, false, kResultOk, full},
@@ -472,6 +327,42 @@ TEST_F(ModuleTest, SetStateTakesOnlyWholeParameterBlocks)
     EXPECT_EQ(instance->mComponent->setState(&stream), c.result) << c.size;
     EXPECT_EQ(instance->State(), c.after) << c.size;
     EXPECT_EQ(stream.refCount(), 1u);
+  }
+}
+
+TEST_F(ModuleTest, SecondInitialisationIsRefusedAndChangesNothing)
+{
+  const std::vector<unsigned char> custom =
+      StateOf({13.0, 3.0, 16.0, 20.0, 73.0, 11.0, 1.0, 3.0, 20.0, 10.0, 45.0}, 1);
+  HostApplication first("First Host"), second("Second Host");
+  struct Case
+  {
+    FUnknown* first;
+    FUnknown* second;
+  };
+  const Case cases[] = {{nullptr, nullptr}, {&first, &second}, {nullptr, &second}, {&first, nullptr}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.first ? "host" : "null") + " then " + (c.second ? "host" : "null"));
+    Instance instance(mModule.Factory());
+    ASSERT_TRUE(instance.Valid());
+    ASSERT_EQ(instance.mComponent->initialize(c.first), kResultOk);
+    instance.mInitialized = true;
+    MemoryStream stream(custom);
+    ASSERT_EQ(instance.mComponent->setState(&stream), kResultOk);
+
+    // Neither buses nor host parameters come twice, and preset 0 is not loaded.
+    EXPECT_EQ(instance.mComponent->initialize(c.second), kResultFalse);
+    EXPECT_EQ(instance.mComponent->getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(instance.mComponent->getBusCount(kAudio, kOutput), 1);
+    EXPECT_EQ(instance.mController->getParameterCount(), 13);
+    EXPECT_EQ(instance.State(), custom);
+
+    // After terminate the host may initialise again.
+    ASSERT_EQ(instance.mComponent->terminate(), kResultOk);
+    EXPECT_EQ(instance.mComponent->initialize(c.second), kResultOk);
+    EXPECT_EQ(instance.mComponent->getBusCount(kAudio, kOutput), 1);
+    EXPECT_EQ(instance.mController->getParameterCount(), 13);
   }
 }
 
@@ -544,6 +435,74 @@ TEST_F(ModuleTest, ProgramChangeLoadsPresetKOfFourteen)
   }
 }
 
+// The last value of each queue the plug-in wrote into a block's output changes.
+std::map<ParamID, double> Reported(ParameterChanges& changes)
+{
+  std::map<ParamID, double> values;
+  for (int32 i = 0; i < changes.getParameterCount(); ++i)
+  {
+    IParamValueQueue* queue = changes.getParameterData(i);
+    int32 offset = -1;
+    double value = 0;
+    EXPECT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), kResultOk);
+    EXPECT_EQ(offset, 0);
+    values[queue->getParameterId()] = value;
+  }
+  return values;
+}
+
+TEST_F(ModuleTest, HostHearsOfValuesTheBlockChangedItself)
+{
+  // The default room is Small at height 4: 4 x 4.56 x 5.56. Large makes it
+  // 4 x 6.4 x 9.32; "Dark Cathedral" is preset 1.
+  const std::map<ParamID, double> large = {{1, 5.4 / 149.0}, {2, 8.32 / 199.0}};
+  struct Case
+  {
+    const char* name;
+    std::vector<std::pair<ParamID, double>> sent;
+    std::map<ParamID, double> reported;
+  };
+  const Case cases[] = {
+      {"width automation waits for a rebuild", {{1, 3.0 / 149.0}}, {}},
+      {"Large rebuilds the room", {{7, 2.0 / 3.0}}, large},
+      {"Large overwrites the width just sent", {{1, 3.0 / 149.0}, {7, 2.0 / 3.0}}, large},
+      {"Custom keeps the room", {{7, 1.0}}, {}},
+      {"the host's own values, snapped, are its own", {{0, 0.5}, {3, 0.371}}, {}},
+      {"a program change",
+       {{kPreset, 1.0 / 14.0}},
+       {{0, 16.0 / 49.0},
+        {1, 20.76 / 149.0},
+        {2, 25.18 / 199.0},
+        {3, 0.93},
+        {4, 0.24},
+        {5, 7.0 / 99.0},
+        {6, 1.0},
+        {7, 1.0},
+        {9, 0.0},
+        {10, 0.48}}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    auto instance = MakeInitialized();
+    ASSERT_EQ(instance->Setup(kSample64), kResultOk);
+    ParameterChanges in, out;
+    for (const auto& [id, value] : c.sent)
+      AddQueue(in, id, {value});
+    instance->mOutputChanges = &out;
+    instance->Run(Sine<double>(8), &in);
+    const std::map<ParamID, double> reported = Reported(out);
+    ASSERT_EQ(reported.size(), c.reported.size());
+    for (const auto& [id, value] : c.reported)
+    {
+      ASSERT_EQ(reported.count(id), 1u) << id;
+      EXPECT_NEAR(reported.at(id), value, 1e-12) << id;
+      // What the host is told is what the controller answers.
+      EXPECT_DOUBLE_EQ(instance->mController->getParamNormalized(id), reported.at(id)) << id;
+    }
+  }
+}
+
 TEST_F(ModuleTest, SingleAndDoublePrecisionBlocksAgree)
 {
   auto a = MakeInitialized();
@@ -584,6 +543,11 @@ TEST_F(ModuleTest, MonoArrangementGivesMonoBuses)
     energy += y * y;
   }
   EXPECT_GT(energy, 0.1);
+  // An active component may be in a block that reads its buses: they stay.
+  EXPECT_EQ(instance->mProcessor->setBusArrangements(&stereo, 1, &stereo, 1), kResultFalse);
+  ASSERT_EQ(instance->mComponent->getBusInfo(kAudio, kInput, 0, bus), kResultOk);
+  EXPECT_EQ(bus.channelCount, 1);
+  ASSERT_EQ(instance->mComponent->setActive(0), kResultOk);
   ASSERT_EQ(instance->mProcessor->setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
   ASSERT_EQ(instance->mComponent->getBusInfo(kAudio, kInput, 0, bus), kResultOk);
   EXPECT_EQ(bus.channelCount, 2);
@@ -621,6 +585,22 @@ TEST_F(ModuleTest, ProcessBeforeSetupWritesSilence)
     EXPECT_EQ(out64[c], std::vector<double>(32, 0.0));
     EXPECT_EQ(out32[c], std::vector<float>(32, 0.0f));
   }
+}
+
+TEST_F(ModuleTest, BlockOfAnotherSampleSizeIsSilencedAndRefused)
+{
+  // Read as the set-up's size, a 64-bit set-up would run past 32-bit buffers.
+  auto check = [this](int32 setupSize, auto sample) {
+    using T = decltype(sample);
+    auto instance = MakeInitialized();
+    ASSERT_EQ(instance->Setup(setupSize), kResultOk);
+    tresult r = kResultOk;
+    auto out = instance->Run(Sine<T>(kMaxBlock), nullptr, 2, T(1e30), &r);
+    EXPECT_EQ(r, kInvalidArgument) << setupSize;
+    EXPECT_EQ(out, std::vector<std::vector<T>>(2, std::vector<T>(kMaxBlock, T(0)))) << setupSize;
+  };
+  check(kSample64, 0.0f);
+  check(kSample32, 0.0);
 }
 
 TEST_F(ModuleTest, MissingInputReadsSilence)

@@ -31,6 +31,9 @@ public:
   tresult VST3_CALL queryInterface(const TUID iid, void** obj) override;
   uint32 VST3_CALL addRef() override;
   uint32 VST3_CALL release() override;
+  // For a module that keeps its factory: a new reference, or false once the
+  // last one went (the factory is on its way out).
+  bool addRefIfAlive() { return mRefCount.AddIfAlive(); }
 
   tresult VST3_CALL getFactoryInfo(PFactoryInfo* info) override;
   int32 VST3_CALL countClasses() override;

@@ -14,6 +14,16 @@ public:
   // The caller deletes the object when this returns 0.
   uint32 Release() { return mCount.fetch_sub(1, std::memory_order_acq_rel) - 1; }
   uint32 Count() const { return mCount.load(std::memory_order_relaxed); }
+  // Adds a reference unless the count already reached 0: an object whose
+  // last reference went is being deleted and must not be handed out again.
+  bool AddIfAlive()
+  {
+    uint32 n = mCount.load(std::memory_order_relaxed);
+    while (n != 0)
+      if (mCount.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+        return true;
+    return false;
+  }
   // release() of an object that owns itself: the last reference deletes it.
   template <typename Obj>
   uint32 ReleaseOwner(Obj* self)
