@@ -15,6 +15,9 @@ namespace
 {
 constexpr char kWindowClass[] = "IFxWndClass";
 constexpr UINT_PTR kRedrawTimer = 2;
+// The class can only go once its last window is gone; one that a host
+// destroyed with the editor open still exists while it is told so.
+bool gWindowClassRegistered = false;
 
 IRECT ToIRECT(const RECT& r) { return IRECT(r.left, r.top, r.right, r.bottom); }
 
@@ -77,7 +80,7 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
     h = oldRect.bottom - oldRect.top;
   }
 
-  if (gOpenWindowCount++ == 0)
+  if (gOpenWindowCount++ == 0 && !gWindowClassRegistered)
   {
     WNDCLASSA wc = {};
     wc.style = CS_DBLCLKS;
@@ -85,7 +88,7 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
     wc.hInstance = mModuleHandle;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
+    gWindowClassRegistered = RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }
   gOpenWindowFps = mFrameRate;
 
@@ -94,7 +97,7 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
   if (!mEditorWindow)
   {
     --gOpenWindowCount;
-    UnregisterClassIfLast();
+    UnregisterClassIfUnused();
     return nullptr;
   }
   for (IControl* control : mControlList)
@@ -104,30 +107,37 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
   return mEditorWindow;
 }
 
-void IGraphicsWin::UnregisterClassIfLast()
+void IGraphicsWin::UnregisterClassIfUnused()
 {
-  if (gOpenWindowCount == 0)
-    UnregisterClassA(kWindowClass, mModuleHandle);
+  if (gOpenWindowCount == 0 && gWindowClassRegistered && UnregisterClassA(kWindowClass, mModuleHandle))
+    gWindowClassRegistered = false;
+}
+
+void IGraphicsWin::ForgetWindow(HWND window)
+{
+  // The entry and the tooltip belong to the window; the tooltip is owned by
+  // the host's top-level window, which would otherwise keep it.
+  CloseTextEntry(false);
+  DestroyTooltips();
+  // Messages sent while the window goes away find no editor behind it.
+  mEditorWindow = nullptr;
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  --gOpenWindowCount;
 }
 
 void IGraphicsWin::ClosePlugWindow()
 {
   // UI thread
   if (!mEditorWindow)
+  {
+    // The host may have destroyed the last window while it was open.
+    UnregisterClassIfUnused();
     return;
-  CloseTextEntry(false);
-  if (mTipWindow)
-    DestroyWindow(mTipWindow);
-  mTipWindow = nullptr;
-  mTipShown = false;
-  mTipControl = -1;
+  }
   HWND window = mEditorWindow;
-  // Messages sent while the window goes away find no editor behind it.
-  mEditorWindow = nullptr;
-  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  ForgetWindow(window);
   DestroyWindow(window);
-  --gOpenWindowCount;
-  UnregisterClassIfLast();
+  UnregisterClassIfUnused();
 }
 
 LRESULT CALLBACK IGraphicsWin::PlugWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -186,15 +196,9 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
   case WM_DESTROY:
     // The host destroyed its window, and ours with it, while the editor
-    // was open: forget the window so nothing later touches its handle.
-    CloseTextEntry(false);
-    mTipWindow = nullptr;
-    mTipShown = false;
-    mTipControl = -1;
-    mEditorWindow = nullptr;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    --gOpenWindowCount;
-    UnregisterClassIfLast();
+    // was open: forget the window so nothing later touches its handle. The
+    // class goes at the next close or with the editor.
+    ForgetWindow(hwnd);
     return 0;
 
   case WM_KEYDOWN:

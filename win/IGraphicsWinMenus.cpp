@@ -294,6 +294,22 @@ void IGraphicsWin::CreateTooltips()
   }
 }
 
+void IGraphicsWin::DestroyTooltips()
+{
+  // Destroying its owner first may have taken it already.
+  if (mTipWindow && IsWindow(mTipWindow))
+    DestroyWindow(mTipWindow);
+  mTipWindow = nullptr;
+  mTipShown = false;
+  mTipControl = -1;
+}
+
+void IGraphicsWin::ForgetTooltips()
+{
+  HideTooltip();
+  mTipControl = -1;
+}
+
 void IGraphicsWin::ArmTooltip()
 {
   TRACKMOUSEEVENT tme = {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "graphics/IGraphics.h"
 #include "tests/aax/AAXTestHost.h"
 #include "tests/win/EditorPicture.h"
+#include "tests/win/ModuleFonts.h"
 #include "tests/win/WinTestWindow.h"
 
 using namespace aaxhost;
@@ -22,6 +24,10 @@ namespace
 constexpr int kWidth = 630;
 constexpr int kHeight = 465;
 constexpr AAX_CTypeID kChunkId = AAX_FourCC("Tkhv");
+// The dry/wet knob and the value text under it, which opens a text entry.
+constexpr POINT kDryWetKnob{68, 140};
+constexpr POINT kDryWetText{68, 160};
+const char kDryWetId[] = "11";
 
 struct Loaded
 {
@@ -98,6 +104,61 @@ protected:
   // The module's editor, reached as the module's own code reaches it.
   IGraphics* Editor() { return static_cast<AAX_CEffectGUI_IFX*>(mGui)->PluginEditor(); }
   static HWND EditorWindow(HWND view) { return FindWindowExA(view, nullptr, "IFxWndClass", nullptr); }
+  static HMODULE ModuleHandle() { return GetModuleHandleA(wintest::WinePath(HALVANE_AAX_MODULE).c_str()); }
+
+  // The plug-in keeps tooltips off; switched on as a plug-in would, with a
+  // hint on the dry/wet knob.
+  void ShowTooltips()
+  {
+    Editor()->mTooltipsOn = true;
+    Editor()->mTrackHover = true;
+    // Plug-in parameter 10 is host parameter 11.
+    IControl* knob = nullptr;
+    for (IControl* c : Editor()->mControlList)
+      if (c->mBoundParam == 10)
+        knob = c;
+    ASSERT_NE(knob, nullptr);
+    knob->mHintText = "Dry / Wet";
+  }
+
+  // The pointer comes to rest on the dry/wet knob.
+  static void HoverOverTheKnob(HWND editor)
+  {
+    SendMessageA(editor, WM_MOUSEMOVE, 0, MAKELPARAM(kDryWetKnob.x + 1, kDryWetKnob.y));
+    SendMessageA(editor, WM_MOUSEHOVER, 0, MAKELPARAM(kDryWetKnob.x + 1, kDryWetKnob.y));
+  }
+
+  // The text the tooltip window holds for the editor window, or "" without one.
+  static std::string TooltipText(HWND editor)
+  {
+    HWND tip = FindWindowA(TOOLTIPS_CLASSA, nullptr);
+    if (!tip)
+      return "";
+    char text[80] = {};
+    TOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = editor;
+    ti.uId = reinterpret_cast<UINT_PTR>(editor);
+    ti.lpszText = text;
+    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+    return text;
+  }
+
+  // A press on the dry/wet value opens a text entry over it.
+  static HWND OpenTextEntry(HWND editor)
+  {
+    const LPARAM at = MAKELPARAM(kDryWetText.x, kDryWetText.y);
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(editor, WM_LBUTTONUP, 0, at);
+    return FindWindowExA(editor, nullptr, "Edit", nullptr);
+  }
+
+  double DryWet()
+  {
+    double value = -1;
+    EXPECT_EQ(mInstance->mParams->GetParameterNormalizedValue(kDryWetId, &value), AAX_SUCCESS);
+    return value;
+  }
 
   HWND mHost = nullptr;
   HWND mFrame = nullptr;
@@ -161,6 +222,76 @@ TEST_F(AAXModuleEditor, ResizeAsksTheContainerAndGrowsTheViewAndItsFrame)
   Editor()->ResizeEditor(kWidth, kHeight);
   EXPECT_EQ(mContainer.mCalls.size(), 1u);
   EXPECT_EQ(Editor()->Width(), kWidth);
+}
+
+TEST_F(AAXModuleEditor, ResizeEndsTheTextEntryAndTheTooltipBeforeTheControlsGo)
+{
+  ShowTooltips();
+  ASSERT_EQ(mGui->SetViewContainer(&mContainer), AAX_SUCCESS);
+  HWND editor = EditorWindow(mView);
+  ASSERT_NE(editor, nullptr);
+  const double before = DryWet();
+  HWND entry = OpenTextEntry(editor);
+  ASSERT_NE(entry, nullptr);
+  SendMessageA(entry, WM_CHAR, '9', 0);
+  HoverOverTheKnob(editor);
+  ASSERT_EQ(TooltipText(editor), "Dry / Wet");
+  mInstance->mAutomation.mCalls.clear();
+
+  Editor()->ResizeEditor(700, 500);
+  EXPECT_FALSE(IsWindow(entry)) << "the entry ends with the resize, not at a later tick";
+  EXPECT_EQ(TooltipText(editor), "") << "the tooltip no longer names a control";
+  // What would have applied the typed text, had the entry stayed.
+  SendMessageA(entry, WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 480));
+  SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(600, 480));
+  SendMessageA(editor, WM_MOUSEHOVER, 0, MAKELPARAM(kDryWetKnob.x + 1, kDryWetKnob.y));
+  wintest::Pump(150);
+  EXPECT_EQ(DryWet(), before);
+  EXPECT_TRUE(mInstance->mAutomation.mCalls.empty()) << "the host was told nothing";
+  EXPECT_EQ(TooltipText(editor), "");
+}
+
+TEST_F(AAXModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsFontsOrClass)
+{
+  ShowTooltips();
+  wintest::ModuleFonts fonts(ModuleHandle());
+  ASSERT_TRUE(fonts.Watching());
+  // Every cycle opens a text entry and a tooltip; every other one the host
+  // destroys its view with the editor open, and only then takes the container.
+  auto cycle = [&](bool hostDestroys) {
+    HWND view = Child(mFrame, 5, 5, kWidth, kHeight);
+    HostViewContainer container;
+    container.mNative = view;
+    ASSERT_EQ(mGui->SetViewContainer(&container), AAX_SUCCESS);
+    HWND editor = EditorWindow(view);
+    ASSERT_NE(editor, nullptr);
+    SendMessageA(editor, WM_TIMER, 2, 0);
+    UpdateWindow(editor);
+    ASSERT_NE(OpenTextEntry(editor), nullptr);
+    HoverOverTheKnob(editor);
+    ASSERT_EQ(TooltipText(editor), "Dry / Wet");
+    if (hostDestroys)
+      DestroyWindow(view);
+    ASSERT_EQ(mGui->SetViewContainer(nullptr), AAX_SUCCESS);
+    EXPECT_FALSE(IsWindow(editor));
+    DestroyWindow(view);
+  };
+  // What is made once per process (cached fonts, images) comes first.
+  cycle(false);
+  const int windows = wintest::ProcessWindowCount(), alive = fonts.Alive(), made = fonts.Made();
+  for (int i = 0; i < 100; ++i)
+  {
+    SCOPED_TRACE(i);
+    cycle(i % 2 == 1);
+    if (HasFatalFailure())
+      return;
+  }
+  EXPECT_EQ(wintest::ProcessWindowCount(), windows) << "no tooltip or entry outlives its editor";
+  EXPECT_EQ(fonts.Alive(), alive) << "every entry's font deleted";
+  EXPECT_GE(fonts.Made() - made, 100) << "each entry made its font";
+  WNDCLASSA wc;
+  EXPECT_FALSE(GetClassInfoA(ModuleHandle(), "IFxWndClass", &wc)) << "the class went with the last window";
 }
 
 TEST_F(AAXModuleEditor, PressesOnAKnobGoToTheContainerWithTheirModifiers)

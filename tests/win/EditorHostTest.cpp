@@ -21,6 +21,7 @@
 #include "sdk/vst3/ComponentHandler.h"
 #include "sdk/vst3/PlugView.h"
 #include "tests/win/EditorPicture.h"
+#include "tests/win/ModuleFonts.h"
 #include "tests/win/WinTestWindow.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
@@ -33,6 +34,8 @@ namespace
 constexpr ParamID kRoomHeight = 0;
 constexpr ParamID kRoomType = 7;
 constexpr ParamID kDryWet = 10;
+// The dry/wet value under its knob: a press there opens a text entry.
+constexpr POINT kDryWetText{68, 160};
 
 struct Edit
 {
@@ -155,6 +158,22 @@ protected:
   }
 
   HWND EditorWindow(HWND parent = nullptr) { return FindWindowExA(parent ? parent : mHost, nullptr, "IFxWndClass", nullptr); }
+  static HMODULE ModuleHandle() { return GetModuleHandleA(wintest::WinePath(HALVANE_WIN_MODULE).c_str()); }
+
+  // A frame of the host's inside its window, which it may destroy on its own.
+  HWND HostFrame()
+  {
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 680, 500, mHost, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+
+  static HWND OpenTextEntry(HWND editor)
+  {
+    const LPARAM at = MAKELPARAM(kDryWetText.x, kDryWetText.y);
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(editor, WM_LBUTTONUP, 0, at);
+    return FindWindowExA(editor, nullptr, "Edit", nullptr);
+  }
 
   double Normalized(ParamID id) { return mEffects.front()->Controller()->getParamNormalized(id); }
 
@@ -337,48 +356,49 @@ TEST_F(ModuleEditor, AnotherWindowTypeIsAnsweredWithoutAWindow)
   EXPECT_EQ(EditorWindow(), nullptr);
 }
 
-BOOL CALLBACK CountWindow(HWND hwnd, LPARAM count)
-{
-  ++*reinterpret_cast<int*>(count);
-  EnumChildWindows(hwnd, CountWindow, count);
-  return TRUE;
-}
-
-// The process's windows, children included.
-int WindowCount()
-{
-  int count = 0;
-  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
-TEST_F(ModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsOrObjects)
+TEST_F(ModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsFontsOrClass)
 {
   IPlugView* view = OpenEffect(false);
+  wintest::ModuleFonts fonts(ModuleHandle());
+  ASSERT_TRUE(fonts.Watching());
   // Windows counts GDI and user objects; Wine answers 0 for both, so the
-  // windows are counted as well.
-  auto counts = [] {
+  // windows and the module's fonts are counted as well.
+  auto counts = [&] {
     return std::make_tuple(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-                           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), WindowCount());
+                           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), wintest::ProcessWindowCount(),
+                           fonts.Alive());
   };
-  // One cycle first, so that what is made once per process (fonts, images)
-  // is there before counting.
-  ASSERT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
-  wintest::Pump(100);
-  view->removed();
-  const auto before = counts();
-  for (int i = 0; i < 100; ++i)
-  {
-    ASSERT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
-    HWND editor = EditorWindow();
+  // Every cycle opens a text entry; every other one the host destroys its
+  // frame with the editor open, and only then removes the view.
+  auto cycle = [&](bool hostDestroys) {
+    HWND frame = HostFrame();
+    ASSERT_EQ(view->attached(frame, kPlatformTypeHWND), kResultOk);
+    HWND editor = EditorWindow(frame);
     ASSERT_NE(editor, nullptr);
     SendMessageA(editor, WM_TIMER, 2, 0);
     UpdateWindow(editor);
+    ASSERT_NE(OpenTextEntry(editor), nullptr);
+    if (hostDestroys)
+      DestroyWindow(frame);
     view->removed();
     EXPECT_FALSE(IsWindow(editor));
+    DestroyWindow(frame);
+  };
+  // What is made once per process (cached fonts, images) comes first.
+  cycle(false);
+  const auto before = counts();
+  const int made = fonts.Made();
+  for (int i = 0; i < 100; ++i)
+  {
+    SCOPED_TRACE(i);
+    cycle(i % 2 == 1);
+    if (HasFatalFailure())
+      return;
   }
   EXPECT_EQ(counts(), before);
-  EXPECT_EQ(EditorWindow(), nullptr);
+  EXPECT_GE(fonts.Made() - made, 100) << "each entry made its font";
+  WNDCLASSA wc;
+  EXPECT_FALSE(GetClassInfoA(ModuleHandle(), "IFxWndClass", &wc)) << "the class went with the last window";
 }
 
 TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
