@@ -159,17 +159,6 @@ LRESULT CALLBACK IGraphicsWin::PlugWindowProc(HWND hwnd, UINT msg, WPARAM wParam
 
 LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  if (mEntryWindow && mEntryStep == kEntryActive)
-  {
-    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
-    {
-      mEntryStep = kEntryAbandon;
-      return 0;
-    }
-    if (msg != WM_DESTROY)
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
   const bool asyncAlt = mOwnerPlug && mOwnerPlug->GetWrapperKind() == kWrapperAAX;
@@ -304,13 +293,20 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 void IGraphicsWin::Tick()
 {
   // UI thread (timer)
-  if (mEntryWindow && mEntryStep != kEntryIdle)
+  if (mEntryWindow)
   {
     if (mEntryStep == kEntryAbandon || mEntryStep == kEntryAccept)
+    {
       CloseTextEntry(mEntryStep == kEntryAccept);
-    else
+      return;
+    }
+    // With an entry open every other tick paints, whether it has the focus
+    // or not.
+    if (mEntryStep == kEntryRepainted)
+    {
       mEntryStep = kEntryIdle;
-    return;
+      return;
+    }
   }
   IRECT region;
   if (mOutlineControls)

@@ -129,6 +129,10 @@ LRESULT IGraphicsWin::HandleEntryMessage(HWND hwnd, UINT msg, WPARAM wParam, LPA
     }
     break;
   case WM_CHAR:
+    // The EDIT control is multi-line: the Enter that applies the text (and
+    // Ctrl+Enter) would also break its line.
+    if (wParam == '\r' || wParam == '\n')
+      return 0;
     if (mEntryParam && wParam != VK_BACK && !AcceptsChar(mEntryParam->Kind(), wParam))
       return 0;
     break;
@@ -152,5 +156,7 @@ LRESULT IGraphicsWin::EntryColours(HDC dc)
   SetBkColor(dc, RGB(t.mEntryBack.mRed, t.mEntryBack.mGreen, t.mEntryBack.mBlue));
   SetTextColor(dc, RGB(t.mEntryFore.mRed, t.mEntryFore.mGreen, t.mEntryFore.mBlue));
   SetBkMode(dc, OPAQUE);
+  // The control fills the area beyond its text with this brush.
+  SetDCBrushColor(dc, RGB(t.mEntryBack.mRed, t.mEntryBack.mGreen, t.mEntryBack.mBlue));
   return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
 }

@@ -175,6 +175,44 @@ protected:
     return FindWindowExA(editor, nullptr, "Edit", nullptr);
   }
 
+  // Blocks of a loud sine from a thread of their own, as a host's audio
+  // thread runs them, while this thread pumps the editor's messages.
+  void PumpWhileAudioRuns(int ms)
+  {
+    vst3host::EffectHost& effect = *mEffects.front();
+    std::string error;
+    ASSERT_TRUE(effect.Start(48000, 512, false, error)) << error;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+      std::vector<float> left(512), right(512), outL(512), outR(512);
+      float* ins[2] = {left.data(), right.data()};
+      float* outs[2] = {outL.data(), outR.data()};
+      long n = 0;
+      while (!stop)
+      {
+        for (int i = 0; i < 512; ++i, ++n)
+          left[size_t(i)] = right[size_t(i)] = 0.8f * float(std::sin(n * 0.05));
+        effect.Process(reinterpret_cast<void**>(ins), reinterpret_cast<void**>(outs), 512, nullptr);
+        Sleep(5);
+      }
+    });
+    wintest::Pump(ms);
+    stop = true;
+    audio.join();
+    effect.Stop();
+  }
+
+  // Pixels of the two meters that differ between two pictures of the editor.
+  static int MeterPixelsChanged(const LICE_IBitmap& a, const LICE_IBitmap& b)
+  {
+    int changed = 0;
+    for (int y = 287; y < 304; ++y)
+      for (int x = 194; x < 194 + 229; ++x)
+        if (wintest::ChannelDistance(wintest::PixelAt(a, x, y), wintest::PixelAt(b, x, y)) > 30)
+          ++changed;
+    return changed;
+  }
+
   double Normalized(ParamID id) { return mEffects.front()->Controller()->getParamNormalized(id); }
 
   std::vector<unsigned char> State()
@@ -406,38 +444,45 @@ TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
   OpenEffect();
   HWND editor = EditorWindow();
   ASSERT_NE(editor, nullptr);
-  vst3host::EffectHost& effect = *mEffects.front();
-  std::string error;
-  ASSERT_TRUE(effect.Start(48000, 512, false, error)) << error;
   wintest::Pump(200);
   std::unique_ptr<LICE_MemBitmap> silent = wintest::Capture(editor);
-
-  std::atomic<bool> stop{false};
-  std::thread audio([&] {
-    std::vector<float> left(512), right(512), outL(512), outR(512);
-    float* ins[2] = {left.data(), right.data()};
-    float* outs[2] = {outL.data(), outR.data()};
-    long n = 0;
-    while (!stop)
-    {
-      for (int i = 0; i < 512; ++i, ++n)
-        left[size_t(i)] = right[size_t(i)] = 0.8f * float(std::sin(n * 0.05));
-      effect.Process(reinterpret_cast<void**>(ins), reinterpret_cast<void**>(outs), 512, nullptr);
-      Sleep(5);
-    }
-  });
-  wintest::Pump(800);
+  PumpWhileAudioRuns(800);
   std::unique_ptr<LICE_MemBitmap> loud = wintest::Capture(editor);
-  stop = true;
-  audio.join();
-  effect.Stop();
+  EXPECT_GT(MeterPixelsChanged(*silent, *loud), 100) << "the meters lit up on screen";
+}
 
-  int changed = 0;
-  for (int y = 287; y < 304; ++y)
-    for (int x = 194; x < 194 + 229; ++x)
-      if (wintest::ChannelDistance(wintest::PixelAt(*silent, x, y), wintest::PixelAt(*loud, x, y)) > 30)
-        ++changed;
-  EXPECT_GT(changed, 100) << "the meters lit up on screen";
+TEST_F(ModuleEditor, ATextEntryThatHasTheFocusLetsTheEditorPaintAndAClickApplyIt)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  wintest::Pump(200);
+  HWND entry = OpenTextEntry(editor);
+  ASSERT_NE(entry, nullptr);
+  for (char c : std::string("30"))
+    SendMessageA(entry, WM_CHAR, static_cast<unsigned char>(c), 0);
+  // The focus leaves the entry and comes back before the next tick, as when
+  // the user switches windows.
+  SetFocus(mHost);
+  SetFocus(entry);
+  std::unique_ptr<LICE_MemBitmap> silent = wintest::Capture(editor);
+  PumpWhileAudioRuns(800);
+  std::unique_ptr<LICE_MemBitmap> loud = wintest::Capture(editor);
+  EXPECT_GT(MeterPixelsChanged(*silent, *loud), 100) << "the meters move while the entry is open";
+  ASSERT_TRUE(IsWindow(entry));
+
+  RecordingHandler& handler = *mHandlers.front();
+  handler.mEdits.clear();
+  SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 440));
+  SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(600, 440));
+  wintest::Pump(120);
+  EXPECT_FALSE(IsWindow(entry));
+  EXPECT_NEAR(Normalized(kDryWet), 0.30, 1e-9) << "the click elsewhere applied the typed value";
+  EXPECT_TRUE(Balanced(handler.mEdits));
+  const auto told = std::find_if(handler.mEdits.rbegin(), handler.mEdits.rend(),
+                                 [](const Edit& e) { return e.mKind == 'p' && e.mId == kDryWet; });
+  ASSERT_NE(told, handler.mEdits.rend()) << "the host was told";
+  EXPECT_NEAR(told->mValue, 0.30, 1e-9);
 }
 } // namespace
 
