@@ -19,6 +19,15 @@ constexpr UINT_PTR kRedrawTimer = 2;
 // destroyed with the editor open still exists while it is told so.
 bool gWindowClassRegistered = false;
 
+// The module this code is in, whoever loaded it.
+HINSTANCE CodeModule()
+{
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     kWindowClass, &module);
+  return module;
+}
+
 IRECT ToIRECT(const RECT& r) { return IRECT(r.left, r.top, r.right, r.bottom); }
 
 IMouseKeys MouseKeys(WPARAM wParam, bool asyncAlt)
@@ -54,7 +63,17 @@ int EditorKey(WPARAM vk)
 IGraphicsWin* EditorOf(HWND hwnd) { return reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
 } // namespace
 
-IGraphicsWin::IGraphicsWin(IFxBase* plug, int width, int height, int fps) : IGraphics(plug, width, height, fps) {}
+IGraphicsWin::IGraphicsWin(IFxBase* plug, int width, int height, int fps)
+  : IGraphics(plug, width, height, fps), mModuleHandle(CodeModule())
+{
+}
+
+void IGraphicsWin::SetModuleHandle(HINSTANCE module)
+{
+  // A host that never called the module's InitDll leaves no handle to give:
+  // the class and the PNG resources are still this module's own.
+  mModuleHandle = module ? module : CodeModule();
+}
 
 IGraphicsWin::~IGraphicsWin()
 {
@@ -232,6 +251,10 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   case WM_LBUTTONDOWN:
   case WM_RBUTTONDOWN:
   case WM_MBUTTONDOWN:
+  // The class asks for double clicks, so these are the second presses of
+  // right and middle ones; their releases follow as usual.
+  case WM_RBUTTONDBLCLK:
+  case WM_MBUTTONDBLCLK:
   {
     HideTooltip();
     if (mEntryWindow)

@@ -37,7 +37,8 @@ public:
   IGraphicsWin(IFxBase* plug, int width, int height, int fps = 0);
   ~IGraphicsWin() override;
 
-  void SetModuleHandle(HINSTANCE module) { mModuleHandle = module; }
+  // Null: the module this code is linked into.
+  void SetModuleHandle(HINSTANCE module);
   HINSTANCE ModuleHandle() const { return mModuleHandle; }
 
   bool PaintToScreen(IRECT* region) override;

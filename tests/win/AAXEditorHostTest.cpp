@@ -304,18 +304,22 @@ TEST_F(AAXModuleEditor, PressesOnAKnobGoToTheContainerWithTheirModifiers)
     UINT mMessage;
     WPARAM mButtons;
     bool mAlt;  // held on the keyboard, not yet seen by this thread's queue
-    const char* mCall;
+    bool mDouble;  // a double click: press, release, second press, release
+    std::vector<std::string> mCalls;
   };
   // The dry/wet knob, host parameter 11.
   const Case cases[] = {
-      {WM_LBUTTONDOWN, MK_LBUTTON, false, "mouse-down 11 0"},
-      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT | MK_CONTROL, false, "mouse-down 11 9"},
-      {WM_LBUTTONDOWN, MK_LBUTTON, true, "mouse-down 11 4"},
-      {WM_RBUTTONDOWN, MK_RBUTTON, false, "mouse-down 11 16"},
+      {WM_LBUTTONDOWN, MK_LBUTTON, false, false, {"mouse-down 11 0"}},
+      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT | MK_CONTROL, false, false, {"mouse-down 11 9"}},
+      {WM_LBUTTONDOWN, MK_LBUTTON, true, false, {"mouse-down 11 4"}},
+      {WM_RBUTTONDOWN, MK_RBUTTON, false, false, {"mouse-down 11 16"}},
+      // The second press of a right or middle double click is a press too.
+      {WM_RBUTTONDOWN, MK_RBUTTON, false, true, {"mouse-down 11 16", "mouse-down 11 16"}},
+      {WM_MBUTTONDOWN, MK_MBUTTON, false, true, {"mouse-down 11 0", "mouse-down 11 0"}},
   };
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(c.mCall);
+    SCOPED_TRACE(c.mCalls.front() + (c.mDouble ? " twice" : ""));
     mContainer.mCalls.clear();
     mContainer.mMouseDownAnswer = 0;  // the host takes each press
     if (c.mAlt)
@@ -325,12 +329,18 @@ TEST_F(AAXModuleEditor, PressesOnAKnobGoToTheContainerWithTheirModifiers)
       EXPECT_NE(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
       EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
     }
-    SendMessageA(editor, c.mMessage, c.mButtons, MAKELPARAM(68, 140));
-    SendMessageA(editor, c.mMessage + 1, 0, MAKELPARAM(68, 140));
+    const LPARAM at = MAKELPARAM(kDryWetKnob.x, kDryWetKnob.y);
+    SendMessageA(editor, c.mMessage, c.mButtons, at);
+    SendMessageA(editor, c.mMessage + 1, 0, at);
+    if (c.mDouble)
+    {
+      SendMessageA(editor, c.mMessage + 2, c.mButtons, at);
+      SendMessageA(editor, c.mMessage + 1, 0, at);
+    }
     if (c.mAlt)
       keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
     wintest::Pump(50);
-    EXPECT_EQ(mContainer.mCalls, std::vector<std::string>{c.mCall});
+    EXPECT_EQ(mContainer.mCalls, c.mCalls);
   }
   // The host took every press: no gesture reached its automation.
   EXPECT_TRUE(mInstance->mAutomation.mCalls.empty());

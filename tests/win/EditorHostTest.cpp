@@ -484,10 +484,76 @@ TEST_F(ModuleEditor, ATextEntryThatHasTheFocusLetsTheEditorPaintAndAClickApplyIt
   ASSERT_NE(told, handler.mEdits.rend()) << "the host was told";
   EXPECT_NEAR(told->mValue, 0.30, 1e-9);
 }
+
+TEST_F(ModuleEditor, APresetMenuWhoseWindowTheHostDestroysLeavesOtherWindowsAlone)
+{
+  HWND frame = HostFrame();
+  OpenEffect(true, frame);
+  HWND editor = EditorWindow(frame);
+  ASSERT_NE(editor, nullptr);
+  // Another window of the host's, away from the menu.
+  HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 850, 600, 100, 100, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  wintest::Pump(100);
+  ValidateRect(other, nullptr);
+  wintest::WhenReady([frame] {
+    HWND menu = wintest::FindModalWindow("#32768");
+    if (!menu)
+      return false;
+    DestroyWindow(frame);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    return true;
+  });
+  SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
+  SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
+  EXPECT_FALSE(IsWindow(editor));
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(other, &update, FALSE)) << "nothing but the editor is repainted after its menu";
+  DestroyWindow(other);
+}
 } // namespace
 
 namespace
 {
+// A host that never calls InitDll: a copy of the module, so that this
+// process's loaded module (initialised by the suite) is not the one used.
+TEST(ModuleWithoutInitDll, FindsItsImagesAndRegistersItsClassWithItsOwnHandle)
+{
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string copy = std::string(temp) + "halvane-uninitialised.vst3";
+  ASSERT_TRUE(CopyFileA(wintest::WinePath(HALVANE_WIN_MODULE).c_str(), copy.c_str(), FALSE));
+  HMODULE module = LoadLibraryA(copy.c_str());
+  ASSERT_NE(module, nullptr);
+  auto getFactory = reinterpret_cast<GetFactoryProc>(reinterpret_cast<void*>(GetProcAddress(module, "GetPluginFactory")));
+  ASSERT_NE(getFactory, nullptr);
+  IPluginFactory* factory = getFactory();
+  ASSERT_NE(factory, nullptr);
+  HWND host = wintest::CreateHostWindow();
+  {
+    vst3host::EffectHost effect;
+    std::string error;
+    ASSERT_TRUE(effect.Open(factory, u"Halvane Win Host", error)) << error;
+    IPlugView* view = effect.Controller()->createView("editor");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(host, kPlatformTypeHWND), kResultOk);
+    HWND editor = FindWindowExA(host, nullptr, "IFxWndClass", nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(reinterpret_cast<HMODULE>(GetWindowLongPtrA(editor, GWLP_HINSTANCE)), module);
+    WNDCLASSA wc;
+    EXPECT_TRUE(GetClassInfoA(module, "IFxWndClass", &wc)) << "the class is the module's own";
+    wintest::Pump(400);
+    wintest::ExpectTheHeadlessPicture(editor, "uninitialised-editor-window.png");
+    view->removed();
+    view->release();
+  }
+  factory->release();
+  DestroyWindow(host);
+  wintest::Pump(10);
+  FreeLibrary(module);
+  DeleteFileA(copy.c_str());
+}
+
 TEST_F(ModuleEditor, PresetMenuChoosesPresetsAndSavesProgramFiles)
 {
   OpenEffect();

@@ -120,6 +120,29 @@ TEST_F(WinEditor, PressDragReleaseMakesOneBalancedGesture)
   EXPECT_EQ(mLog, (std::vector<std::string>{"press 20,20", "drag 30,20 10,0", "drag 40,20 10,0", "release 40,20"}));
 }
 
+TEST_F(WinEditor, EveryReleaseOfADoubleClickFollowsItsOwnPress)
+{
+  Open(false);
+  // Unbound, so a right press reaches the control rather than the host's menu.
+  mControl = new RecControl(mPlug.get(), IRECT(10, 10, 110, 60), -1, kColourRed, &mLog);
+  mEditor->AddControl(mControl);
+  struct Case
+  {
+    const char* mName;
+    UINT mDown;
+    WPARAM mButton;
+  };
+  for (const Case& c : {Case{"right", WM_RBUTTONDOWN, MK_RBUTTON}, Case{"middle", WM_MBUTTONDOWN, MK_MBUTTON}})
+  {
+    mLog.clear();
+    const UINT up = c.mDown + 1, second = c.mDown + 2;
+    for (UINT msg : {c.mDown, up, second, up})
+      SendMessageA(mWindow, msg, msg == up ? 0 : c.mButton, At(20, 20));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"press 20,20", "release 20,20", "press 20,20", "release 20,20"})) << c.mName;
+    EXPECT_EQ(GetCapture(), nullptr) << c.mName;
+  }
+}
+
 TEST_F(WinEditor, WheelTurnsWholeNotchesAtTheWindowPosition)
 {
   Open();
