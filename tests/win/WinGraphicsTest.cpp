@@ -533,13 +533,15 @@ TEST_F(WinEditor, FileDialogsAnswerTheChosenPathOrNothing)
 TEST_F(WinEditor, ColourDialogAndMessageBoxAnswerWhatTheUserChose)
 {
   Open();
-  wintest::AnswerDialog(IDOK, "", "Pick a colour");
+  // Another colour than the one shown, so that only a choice copied back passes.
+  wintest::AnswerColourDialog(RGB(120, 60, 240), "Pick a colour");
   IColor colour(77, 10, 200, 30);
   EXPECT_TRUE(mEditor->PickColor(&colour, "Pick a colour"));
-  EXPECT_EQ(colour, IColor(77, 10, 200, 30)) << "the colour shown, with the alpha passed in";
+  EXPECT_EQ(colour, IColor(77, 120, 60, 240)) << "the colour chosen, with the alpha passed in";
 
   wintest::AnswerDialog(IDCANCEL);
   EXPECT_FALSE(mEditor->PickColor(&colour, nullptr));
+  EXPECT_EQ(colour, IColor(77, 120, 60, 240)) << "a cancelled dialog leaves the colour";
 
   wintest::AnswerDialog(IDNO);
   EXPECT_EQ(mEditor->ShowAlert("Really?", "Halvane", MB_YESNO), IDNO);
