@@ -15,6 +15,18 @@ namespace
 {
 constexpr char kWindowClass[] = "IFxWndClass";
 constexpr UINT_PTR kRedrawTimer = 2;
+// The class can only go once its last window is gone; one that a host
+// destroyed with the editor open still exists while it is told so.
+bool gWindowClassRegistered = false;
+
+// The module this code is in, whoever loaded it.
+HINSTANCE CodeModule()
+{
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     kWindowClass, &module);
+  return module;
+}
 
 IRECT ToIRECT(const RECT& r) { return IRECT(r.left, r.top, r.right, r.bottom); }
 
@@ -51,7 +63,17 @@ int EditorKey(WPARAM vk)
 IGraphicsWin* EditorOf(HWND hwnd) { return reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
 } // namespace
 
-IGraphicsWin::IGraphicsWin(IFxBase* plug, int width, int height, int fps) : IGraphics(plug, width, height, fps) {}
+IGraphicsWin::IGraphicsWin(IFxBase* plug, int width, int height, int fps)
+  : IGraphics(plug, width, height, fps), mModuleHandle(CodeModule())
+{
+}
+
+void IGraphicsWin::SetModuleHandle(HINSTANCE module)
+{
+  // A host that never called the module's InitDll leaves no handle to give:
+  // the class and the PNG resources are still this module's own.
+  mModuleHandle = module ? module : CodeModule();
+}
 
 IGraphicsWin::~IGraphicsWin()
 {
@@ -77,7 +99,7 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
     h = oldRect.bottom - oldRect.top;
   }
 
-  if (gOpenWindowCount++ == 0)
+  if (gOpenWindowCount++ == 0 && !gWindowClassRegistered)
   {
     WNDCLASSA wc = {};
     wc.style = CS_DBLCLKS;
@@ -85,7 +107,7 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
     wc.hInstance = mModuleHandle;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
+    gWindowClassRegistered = RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }
   gOpenWindowFps = mFrameRate;
 
@@ -94,7 +116,7 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
   if (!mEditorWindow)
   {
     --gOpenWindowCount;
-    UnregisterClassIfLast();
+    UnregisterClassIfUnused();
     return nullptr;
   }
   for (IControl* control : mControlList)
@@ -104,30 +126,37 @@ void* IGraphicsWin::OpenPlugWindow(void* parentWindow)
   return mEditorWindow;
 }
 
-void IGraphicsWin::UnregisterClassIfLast()
+void IGraphicsWin::UnregisterClassIfUnused()
 {
-  if (gOpenWindowCount == 0)
-    UnregisterClassA(kWindowClass, mModuleHandle);
+  if (gOpenWindowCount == 0 && gWindowClassRegistered && UnregisterClassA(kWindowClass, mModuleHandle))
+    gWindowClassRegistered = false;
+}
+
+void IGraphicsWin::ForgetWindow(HWND window)
+{
+  // The entry and the tooltip belong to the window; the tooltip is owned by
+  // the host's top-level window, which would otherwise keep it.
+  CloseTextEntry(false);
+  DestroyTooltips();
+  // Messages sent while the window goes away find no editor behind it.
+  mEditorWindow = nullptr;
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  --gOpenWindowCount;
 }
 
 void IGraphicsWin::ClosePlugWindow()
 {
   // UI thread
   if (!mEditorWindow)
+  {
+    // The host may have destroyed the last window while it was open.
+    UnregisterClassIfUnused();
     return;
-  CloseTextEntry(false);
-  if (mTipWindow)
-    DestroyWindow(mTipWindow);
-  mTipWindow = nullptr;
-  mTipShown = false;
-  mTipControl = -1;
+  }
   HWND window = mEditorWindow;
-  // Messages sent while the window goes away find no editor behind it.
-  mEditorWindow = nullptr;
-  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  ForgetWindow(window);
   DestroyWindow(window);
-  --gOpenWindowCount;
-  UnregisterClassIfLast();
+  UnregisterClassIfUnused();
 }
 
 LRESULT CALLBACK IGraphicsWin::PlugWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -149,17 +178,6 @@ LRESULT CALLBACK IGraphicsWin::PlugWindowProc(HWND hwnd, UINT msg, WPARAM wParam
 
 LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  if (mEntryWindow && mEntryStep == kEntryActive)
-  {
-    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN)
-    {
-      mEntryStep = kEntryAbandon;
-      return 0;
-    }
-    if (msg != WM_DESTROY)
-      return DefWindowProcA(hwnd, msg, wParam, lParam);
-  }
-
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
   const bool asyncAlt = mOwnerPlug && mOwnerPlug->GetWrapperKind() == kWrapperAAX;
@@ -186,15 +204,9 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
   case WM_DESTROY:
     // The host destroyed its window, and ours with it, while the editor
-    // was open: forget the window so nothing later touches its handle.
-    CloseTextEntry(false);
-    mTipWindow = nullptr;
-    mTipShown = false;
-    mTipControl = -1;
-    mEditorWindow = nullptr;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    --gOpenWindowCount;
-    UnregisterClassIfLast();
+    // was open: forget the window so nothing later touches its handle. The
+    // class goes at the next close or with the editor.
+    ForgetWindow(hwnd);
     return 0;
 
   case WM_KEYDOWN:
@@ -239,6 +251,10 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   case WM_LBUTTONDOWN:
   case WM_RBUTTONDOWN:
   case WM_MBUTTONDOWN:
+  // The class asks for double clicks, so these are the second presses of
+  // right and middle ones; their releases follow as usual.
+  case WM_RBUTTONDBLCLK:
+  case WM_MBUTTONDBLCLK:
   {
     HideTooltip();
     if (mEntryWindow)
@@ -300,13 +316,20 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 void IGraphicsWin::Tick()
 {
   // UI thread (timer)
-  if (mEntryWindow && mEntryStep != kEntryIdle)
+  if (mEntryWindow)
   {
     if (mEntryStep == kEntryAbandon || mEntryStep == kEntryAccept)
+    {
       CloseTextEntry(mEntryStep == kEntryAccept);
-    else
+      return;
+    }
+    // With an entry open every other tick paints, whether it has the focus
+    // or not.
+    if (mEntryStep == kEntryRepainted)
+    {
       mEntryStep = kEntryIdle;
-    return;
+      return;
+    }
   }
   IRECT region;
   if (mOutlineControls)

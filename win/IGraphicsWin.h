@@ -37,7 +37,8 @@ public:
   IGraphicsWin(IFxBase* plug, int width, int height, int fps = 0);
   ~IGraphicsWin() override;
 
-  void SetModuleHandle(HINSTANCE module) { mModuleHandle = module; }
+  // Null: the module this code is linked into.
+  void SetModuleHandle(HINSTANCE module);
   HINSTANCE ModuleHandle() const { return mModuleHandle; }
 
   bool PaintToScreen(IRECT* region) override;
@@ -63,6 +64,7 @@ public:
   void HidePointer() override;
   void RestorePointer() override;
   void RebuildTooltips() override {}
+  void ForgetTooltips() override;
   LICE_IBitmap* LoadPlatformImage(int id, const char* fileName) override;
 
   HWND FindHostMainWindow();
@@ -89,7 +91,9 @@ public:
 private:
   LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Tick();
-  void UnregisterClassIfLast();
+  // Everything that goes with the editor window, the window itself aside.
+  void ForgetWindow(HWND window);
+  void UnregisterClassIfUnused();
 
   // Text entry (IGraphicsWinText.cpp).
   void CloseTextEntry(bool apply);
@@ -98,6 +102,7 @@ private:
 
   // Tooltips (IGraphicsWinMenus.cpp).
   void CreateTooltips();
+  void DestroyTooltips();
   void ArmTooltip();
   void HideTooltip();
   void DisplayControlTooltip();

@@ -94,10 +94,14 @@ IPopupMenu* IGraphicsWin::ShowPopupMenu(IPopupMenu* menu, IRECT* area)
   POINT p{area ? area->mLeft : 0, area ? area->mBottom : 0};
   ClientToScreen(mEditorWindow, &p);
   IPopupMenu* result = nullptr;
-  if (TrackPopupMenu(native, 0, p.x, p.y, 0, mEditorWindow, nullptr))
+  const HWND owner = mEditorWindow;
+  // The host may destroy the editor window while the menu is up: then no
+  // command is ours, and a null window would mean every window to Windows.
+  const bool tracked = TrackPopupMenu(native, 0, p.x, p.y, 0, owner, nullptr) && mEditorWindow == owner;
+  if (tracked)
   {
     MSG msg;
-    if (PeekMessageA(&msg, mEditorWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE) && HIWORD(msg.wParam) == 0)
+    if (PeekMessageA(&msg, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE) && HIWORD(msg.wParam) == 0)
     {
       counter = 0;
       int index = -1;
@@ -107,8 +111,11 @@ IPopupMenu* IGraphicsWin::ShowPopupMenu(IPopupMenu* menu, IRECT* area)
     }
   }
   DestroyMenu(native);
-  RECT all{0, 0, mEditorWidth, mEditorHeight};
-  InvalidateRect(mEditorWindow, &all, FALSE);
+  if (mEditorWindow == owner)
+  {
+    RECT all{0, 0, mEditorWidth, mEditorHeight};
+    InvalidateRect(owner, &all, FALSE);
+  }
   return result;
 }
 
@@ -292,6 +299,22 @@ void IGraphicsWin::CreateTooltips()
     mTipWindow = nullptr;
     mTooltipsOn = false;
   }
+}
+
+void IGraphicsWin::DestroyTooltips()
+{
+  // Destroying its owner first may have taken it already.
+  if (mTipWindow && IsWindow(mTipWindow))
+    DestroyWindow(mTipWindow);
+  mTipWindow = nullptr;
+  mTipShown = false;
+  mTipControl = -1;
+}
+
+void IGraphicsWin::ForgetTooltips()
+{
+  HideTooltip();
+  mTipControl = -1;
 }
 
 void IGraphicsWin::ArmTooltip()

@@ -54,37 +54,41 @@ void IGraphicsWin::BeginTextEntry(IControl* control, IText* text, IRECT* area, c
 
 void IGraphicsWin::DismissTextEntry()
 {
-  if (mEntryWindow)
-    mEntryStep = kEntryAbandon;
+  // At once, not at the next tick: the caller is about to delete the
+  // control the entry edits (a resize), and nothing typed may reach it.
+  CloseTextEntry(false);
 }
 
 void IGraphicsWin::CloseTextEntry(bool apply)
 {
-  // UI thread (timer, or the window closing)
+  // UI thread (timer, a resize, or the window closing)
   if (!mEntryWindow)
     return;
-  if (apply && mEntryControl)
-  {
-    char text[32] = {};
+  char text[32] = {};
+  if (apply)
     SendMessageA(mEntryWindow, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    if (mEntryParam)
-      CommitEnteredText(mEntryControl, mEntryParam, text);
-    else
-      mEntryControl->AcceptEnteredText(text);
-  }
   HWND entry = mEntryWindow;
+  IControl* control = mEntryControl;
+  IParam* param = mEntryParam;
   // Cleared first: destroying the EDIT control moves the focus, and its
-  // messages must no longer find an entry.
+  // messages must no longer find an entry; and the value applied below may
+  // resize the editor, which closes entries again.
   mEntryWindow = nullptr;
+  mEntryParam = nullptr;
+  mEntryControl = nullptr;
   SetWindowLongPtrA(entry, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mEntryBaseProc));
+  mEntryBaseProc = nullptr;
   DestroyWindow(entry);
   if (mEntryFont)
     DeleteObject(mEntryFont);
   mEntryFont = nullptr;
-  mEntryParam = nullptr;
-  mEntryControl = nullptr;
-  mEntryBaseProc = nullptr;
   mEntryStep = kEntryIdle;
+  if (!apply || !control)
+    return;
+  if (param)
+    CommitEnteredText(control, param, text);
+  else
+    control->AcceptEnteredText(text);
 }
 
 LRESULT CALLBACK IGraphicsWin::TextEntryProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -125,6 +129,10 @@ LRESULT IGraphicsWin::HandleEntryMessage(HWND hwnd, UINT msg, WPARAM wParam, LPA
     }
     break;
   case WM_CHAR:
+    // The EDIT control is multi-line: the Enter that applies the text (and
+    // Ctrl+Enter) would also break its line.
+    if (wParam == '\r' || wParam == '\n')
+      return 0;
     if (mEntryParam && wParam != VK_BACK && !AcceptsChar(mEntryParam->Kind(), wParam))
       return 0;
     break;
@@ -148,5 +156,7 @@ LRESULT IGraphicsWin::EntryColours(HDC dc)
   SetBkColor(dc, RGB(t.mEntryBack.mRed, t.mEntryBack.mGreen, t.mEntryBack.mBlue));
   SetTextColor(dc, RGB(t.mEntryFore.mRed, t.mEntryFore.mGreen, t.mEntryFore.mBlue));
   SetBkMode(dc, OPAQUE);
+  // The control fills the area beyond its text with this brush.
+  SetDCBrushColor(dc, RGB(t.mEntryBack.mRed, t.mEntryBack.mGreen, t.mEntryBack.mBlue));
   return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
 }

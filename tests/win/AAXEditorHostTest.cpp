@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "graphics/IGraphics.h"
 #include "tests/aax/AAXTestHost.h"
 #include "tests/win/EditorPicture.h"
+#include "tests/win/ModuleFonts.h"
 #include "tests/win/WinTestWindow.h"
 
 using namespace aaxhost;
@@ -21,6 +23,11 @@ namespace
 {
 constexpr int kWidth = 630;
 constexpr int kHeight = 465;
+constexpr AAX_CTypeID kChunkId = AAX_FourCC("Tkhv");
+// The dry/wet knob and the value text under it, which opens a text entry.
+constexpr POINT kDryWetKnob{68, 140};
+constexpr POINT kDryWetText{68, 160};
+const char kDryWetId[] = "11";
 
 struct Loaded
 {
@@ -68,15 +75,15 @@ protected:
     mContainer.mNative = mView;
     mInstance = std::make_unique<HostInstance>();
     ASSERT_TRUE(mInstance->Create(Module().mDescription, true));
-    // As a host does after Initialize: every parameter told its default,
-    // which sets up the engine and the room display.
-    for (int id = 1; id <= 11; ++id)
-    {
-      const std::string name = std::to_string(id);
-      double value = 0;
-      ASSERT_EQ(mInstance->mParams->GetParameterDefaultNormalizedValue(name.c_str(), &value), AAX_SUCCESS);
-      mInstance->mParams->UpdateParameterNormalizedValue(name.c_str(), value, AAX_eUpdateSource_Parameter);
-    }
+    // As a host opening an insert with its saved settings: the plug-in's own
+    // chunk handed back, which builds the room and the room display from it.
+    // (A host that echoes each default changes nothing: the plug-in already
+    // holds those values.)
+    AAX_Result result = AAX_ERROR_NULL_OBJECT;
+    const std::vector<unsigned char> chunk = mInstance->GetChunk(kChunkId, &result);
+    ASSERT_EQ(result, AAX_SUCCESS);
+    ASSERT_EQ(mInstance->SetChunk(kChunkId, chunk, static_cast<int32_t>(chunk.size())), AAX_SUCCESS);
+    mInstance->mAutomation.mCalls.clear();
     mGui = Module().mDescription.GuiProc()();
     ASSERT_NE(mGui, nullptr);
     ASSERT_EQ(mGui->Initialize(mInstance->mParams, &mInstance->mController), AAX_SUCCESS);
@@ -97,6 +104,61 @@ protected:
   // The module's editor, reached as the module's own code reaches it.
   IGraphics* Editor() { return static_cast<AAX_CEffectGUI_IFX*>(mGui)->PluginEditor(); }
   static HWND EditorWindow(HWND view) { return FindWindowExA(view, nullptr, "IFxWndClass", nullptr); }
+  static HMODULE ModuleHandle() { return GetModuleHandleA(wintest::WinePath(HALVANE_AAX_MODULE).c_str()); }
+
+  // The plug-in keeps tooltips off; switched on as a plug-in would, with a
+  // hint on the dry/wet knob.
+  void ShowTooltips()
+  {
+    Editor()->mTooltipsOn = true;
+    Editor()->mTrackHover = true;
+    // Plug-in parameter 10 is host parameter 11.
+    IControl* knob = nullptr;
+    for (IControl* c : Editor()->mControlList)
+      if (c->mBoundParam == 10)
+        knob = c;
+    ASSERT_NE(knob, nullptr);
+    knob->mHintText = "Dry / Wet";
+  }
+
+  // The pointer comes to rest on the dry/wet knob.
+  static void HoverOverTheKnob(HWND editor)
+  {
+    SendMessageA(editor, WM_MOUSEMOVE, 0, MAKELPARAM(kDryWetKnob.x + 1, kDryWetKnob.y));
+    SendMessageA(editor, WM_MOUSEHOVER, 0, MAKELPARAM(kDryWetKnob.x + 1, kDryWetKnob.y));
+  }
+
+  // The text the tooltip window holds for the editor window, or "" without one.
+  static std::string TooltipText(HWND editor)
+  {
+    HWND tip = FindWindowA(TOOLTIPS_CLASSA, nullptr);
+    if (!tip)
+      return "";
+    char text[80] = {};
+    TOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = editor;
+    ti.uId = reinterpret_cast<UINT_PTR>(editor);
+    ti.lpszText = text;
+    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+    return text;
+  }
+
+  // A press on the dry/wet value opens a text entry over it.
+  static HWND OpenTextEntry(HWND editor)
+  {
+    const LPARAM at = MAKELPARAM(kDryWetText.x, kDryWetText.y);
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(editor, WM_LBUTTONUP, 0, at);
+    return FindWindowExA(editor, nullptr, "Edit", nullptr);
+  }
+
+  double DryWet()
+  {
+    double value = -1;
+    EXPECT_EQ(mInstance->mParams->GetParameterNormalizedValue(kDryWetId, &value), AAX_SUCCESS);
+    return value;
+  }
 
   HWND mHost = nullptr;
   HWND mFrame = nullptr;
@@ -162,6 +224,76 @@ TEST_F(AAXModuleEditor, ResizeAsksTheContainerAndGrowsTheViewAndItsFrame)
   EXPECT_EQ(Editor()->Width(), kWidth);
 }
 
+TEST_F(AAXModuleEditor, ResizeEndsTheTextEntryAndTheTooltipBeforeTheControlsGo)
+{
+  ShowTooltips();
+  ASSERT_EQ(mGui->SetViewContainer(&mContainer), AAX_SUCCESS);
+  HWND editor = EditorWindow(mView);
+  ASSERT_NE(editor, nullptr);
+  const double before = DryWet();
+  HWND entry = OpenTextEntry(editor);
+  ASSERT_NE(entry, nullptr);
+  SendMessageA(entry, WM_CHAR, '9', 0);
+  HoverOverTheKnob(editor);
+  ASSERT_EQ(TooltipText(editor), "Dry / Wet");
+  mInstance->mAutomation.mCalls.clear();
+
+  Editor()->ResizeEditor(700, 500);
+  EXPECT_FALSE(IsWindow(entry)) << "the entry ends with the resize, not at a later tick";
+  EXPECT_EQ(TooltipText(editor), "") << "the tooltip no longer names a control";
+  // What would have applied the typed text, had the entry stayed.
+  SendMessageA(entry, WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 480));
+  SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(600, 480));
+  SendMessageA(editor, WM_MOUSEHOVER, 0, MAKELPARAM(kDryWetKnob.x + 1, kDryWetKnob.y));
+  wintest::Pump(150);
+  EXPECT_EQ(DryWet(), before);
+  EXPECT_TRUE(mInstance->mAutomation.mCalls.empty()) << "the host was told nothing";
+  EXPECT_EQ(TooltipText(editor), "");
+}
+
+TEST_F(AAXModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsFontsOrClass)
+{
+  ShowTooltips();
+  wintest::ModuleFonts fonts(ModuleHandle());
+  ASSERT_TRUE(fonts.Watching());
+  // Every cycle opens a text entry and a tooltip; every other one the host
+  // destroys its view with the editor open, and only then takes the container.
+  auto cycle = [&](bool hostDestroys) {
+    HWND view = Child(mFrame, 5, 5, kWidth, kHeight);
+    HostViewContainer container;
+    container.mNative = view;
+    ASSERT_EQ(mGui->SetViewContainer(&container), AAX_SUCCESS);
+    HWND editor = EditorWindow(view);
+    ASSERT_NE(editor, nullptr);
+    SendMessageA(editor, WM_TIMER, 2, 0);
+    UpdateWindow(editor);
+    ASSERT_NE(OpenTextEntry(editor), nullptr);
+    HoverOverTheKnob(editor);
+    ASSERT_EQ(TooltipText(editor), "Dry / Wet");
+    if (hostDestroys)
+      DestroyWindow(view);
+    ASSERT_EQ(mGui->SetViewContainer(nullptr), AAX_SUCCESS);
+    EXPECT_FALSE(IsWindow(editor));
+    DestroyWindow(view);
+  };
+  // What is made once per process (cached fonts, images) comes first.
+  cycle(false);
+  const int windows = wintest::ProcessWindowCount(), alive = fonts.Alive(), made = fonts.Made();
+  for (int i = 0; i < 100; ++i)
+  {
+    SCOPED_TRACE(i);
+    cycle(i % 2 == 1);
+    if (HasFatalFailure())
+      return;
+  }
+  EXPECT_EQ(wintest::ProcessWindowCount(), windows) << "no tooltip or entry outlives its editor";
+  EXPECT_EQ(fonts.Alive(), alive) << "every entry's font deleted";
+  EXPECT_GE(fonts.Made() - made, 100) << "each entry made its font";
+  WNDCLASSA wc;
+  EXPECT_FALSE(GetClassInfoA(ModuleHandle(), "IFxWndClass", &wc)) << "the class went with the last window";
+}
+
 TEST_F(AAXModuleEditor, PressesOnAKnobGoToTheContainerWithTheirModifiers)
 {
   ASSERT_EQ(mGui->SetViewContainer(&mContainer), AAX_SUCCESS);
@@ -172,18 +304,22 @@ TEST_F(AAXModuleEditor, PressesOnAKnobGoToTheContainerWithTheirModifiers)
     UINT mMessage;
     WPARAM mButtons;
     bool mAlt;  // held on the keyboard, not yet seen by this thread's queue
-    const char* mCall;
+    bool mDouble;  // a double click: press, release, second press, release
+    std::vector<std::string> mCalls;
   };
   // The dry/wet knob, host parameter 11.
   const Case cases[] = {
-      {WM_LBUTTONDOWN, MK_LBUTTON, false, "mouse-down 11 0"},
-      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT | MK_CONTROL, false, "mouse-down 11 9"},
-      {WM_LBUTTONDOWN, MK_LBUTTON, true, "mouse-down 11 4"},
-      {WM_RBUTTONDOWN, MK_RBUTTON, false, "mouse-down 11 16"},
+      {WM_LBUTTONDOWN, MK_LBUTTON, false, false, {"mouse-down 11 0"}},
+      {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT | MK_CONTROL, false, false, {"mouse-down 11 9"}},
+      {WM_LBUTTONDOWN, MK_LBUTTON, true, false, {"mouse-down 11 4"}},
+      {WM_RBUTTONDOWN, MK_RBUTTON, false, false, {"mouse-down 11 16"}},
+      // The second press of a right or middle double click is a press too.
+      {WM_RBUTTONDOWN, MK_RBUTTON, false, true, {"mouse-down 11 16", "mouse-down 11 16"}},
+      {WM_MBUTTONDOWN, MK_MBUTTON, false, true, {"mouse-down 11 0", "mouse-down 11 0"}},
   };
   for (const Case& c : cases)
   {
-    SCOPED_TRACE(c.mCall);
+    SCOPED_TRACE(c.mCalls.front() + (c.mDouble ? " twice" : ""));
     mContainer.mCalls.clear();
     mContainer.mMouseDownAnswer = 0;  // the host takes each press
     if (c.mAlt)
@@ -193,12 +329,18 @@ TEST_F(AAXModuleEditor, PressesOnAKnobGoToTheContainerWithTheirModifiers)
       EXPECT_NE(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
       EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
     }
-    SendMessageA(editor, c.mMessage, c.mButtons, MAKELPARAM(68, 140));
-    SendMessageA(editor, c.mMessage + 1, 0, MAKELPARAM(68, 140));
+    const LPARAM at = MAKELPARAM(kDryWetKnob.x, kDryWetKnob.y);
+    SendMessageA(editor, c.mMessage, c.mButtons, at);
+    SendMessageA(editor, c.mMessage + 1, 0, at);
+    if (c.mDouble)
+    {
+      SendMessageA(editor, c.mMessage + 2, c.mButtons, at);
+      SendMessageA(editor, c.mMessage + 1, 0, at);
+    }
     if (c.mAlt)
       keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
     wintest::Pump(50);
-    EXPECT_EQ(mContainer.mCalls, std::vector<std::string>{c.mCall});
+    EXPECT_EQ(mContainer.mCalls, c.mCalls);
   }
   // The host took every press: no gesture reached its automation.
   EXPECT_TRUE(mInstance->mAutomation.mCalls.empty());

@@ -21,6 +21,7 @@
 #include "sdk/vst3/ComponentHandler.h"
 #include "sdk/vst3/PlugView.h"
 #include "tests/win/EditorPicture.h"
+#include "tests/win/ModuleFonts.h"
 #include "tests/win/WinTestWindow.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
@@ -33,6 +34,8 @@ namespace
 constexpr ParamID kRoomHeight = 0;
 constexpr ParamID kRoomType = 7;
 constexpr ParamID kDryWet = 10;
+// The dry/wet value under its knob: a press there opens a text entry.
+constexpr POINT kDryWetText{68, 160};
 
 struct Edit
 {
@@ -155,6 +158,60 @@ protected:
   }
 
   HWND EditorWindow(HWND parent = nullptr) { return FindWindowExA(parent ? parent : mHost, nullptr, "IFxWndClass", nullptr); }
+  static HMODULE ModuleHandle() { return GetModuleHandleA(wintest::WinePath(HALVANE_WIN_MODULE).c_str()); }
+
+  // A frame of the host's inside its window, which it may destroy on its own.
+  HWND HostFrame()
+  {
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 680, 500, mHost, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+
+  static HWND OpenTextEntry(HWND editor)
+  {
+    const LPARAM at = MAKELPARAM(kDryWetText.x, kDryWetText.y);
+    SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(editor, WM_LBUTTONUP, 0, at);
+    return FindWindowExA(editor, nullptr, "Edit", nullptr);
+  }
+
+  // Blocks of a loud sine from a thread of their own, as a host's audio
+  // thread runs them, while this thread pumps the editor's messages.
+  void PumpWhileAudioRuns(int ms)
+  {
+    vst3host::EffectHost& effect = *mEffects.front();
+    std::string error;
+    ASSERT_TRUE(effect.Start(48000, 512, false, error)) << error;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+      std::vector<float> left(512), right(512), outL(512), outR(512);
+      float* ins[2] = {left.data(), right.data()};
+      float* outs[2] = {outL.data(), outR.data()};
+      long n = 0;
+      while (!stop)
+      {
+        for (int i = 0; i < 512; ++i, ++n)
+          left[size_t(i)] = right[size_t(i)] = 0.8f * float(std::sin(n * 0.05));
+        effect.Process(reinterpret_cast<void**>(ins), reinterpret_cast<void**>(outs), 512, nullptr);
+        Sleep(5);
+      }
+    });
+    wintest::Pump(ms);
+    stop = true;
+    audio.join();
+    effect.Stop();
+  }
+
+  // Pixels of the two meters that differ between two pictures of the editor.
+  static int MeterPixelsChanged(const LICE_IBitmap& a, const LICE_IBitmap& b)
+  {
+    int changed = 0;
+    for (int y = 287; y < 304; ++y)
+      for (int x = 194; x < 194 + 229; ++x)
+        if (wintest::ChannelDistance(wintest::PixelAt(a, x, y), wintest::PixelAt(b, x, y)) > 30)
+          ++changed;
+    return changed;
+  }
 
   double Normalized(ParamID id) { return mEffects.front()->Controller()->getParamNormalized(id); }
 
@@ -337,48 +394,49 @@ TEST_F(ModuleEditor, AnotherWindowTypeIsAnsweredWithoutAWindow)
   EXPECT_EQ(EditorWindow(), nullptr);
 }
 
-BOOL CALLBACK CountWindow(HWND hwnd, LPARAM count)
-{
-  ++*reinterpret_cast<int*>(count);
-  EnumChildWindows(hwnd, CountWindow, count);
-  return TRUE;
-}
-
-// The process's windows, children included.
-int WindowCount()
-{
-  int count = 0;
-  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
-TEST_F(ModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsOrObjects)
+TEST_F(ModuleEditor, HundredOpenCloseCyclesLeaveNoWindowsFontsOrClass)
 {
   IPlugView* view = OpenEffect(false);
+  wintest::ModuleFonts fonts(ModuleHandle());
+  ASSERT_TRUE(fonts.Watching());
   // Windows counts GDI and user objects; Wine answers 0 for both, so the
-  // windows are counted as well.
-  auto counts = [] {
+  // windows and the module's fonts are counted as well.
+  auto counts = [&] {
     return std::make_tuple(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
-                           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), WindowCount());
+                           GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), wintest::ProcessWindowCount(),
+                           fonts.Alive());
   };
-  // One cycle first, so that what is made once per process (fonts, images)
-  // is there before counting.
-  ASSERT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
-  wintest::Pump(100);
-  view->removed();
-  const auto before = counts();
-  for (int i = 0; i < 100; ++i)
-  {
-    ASSERT_EQ(view->attached(mHost, kPlatformTypeHWND), kResultOk);
-    HWND editor = EditorWindow();
+  // Every cycle opens a text entry; every other one the host destroys its
+  // frame with the editor open, and only then removes the view.
+  auto cycle = [&](bool hostDestroys) {
+    HWND frame = HostFrame();
+    ASSERT_EQ(view->attached(frame, kPlatformTypeHWND), kResultOk);
+    HWND editor = EditorWindow(frame);
     ASSERT_NE(editor, nullptr);
     SendMessageA(editor, WM_TIMER, 2, 0);
     UpdateWindow(editor);
+    ASSERT_NE(OpenTextEntry(editor), nullptr);
+    if (hostDestroys)
+      DestroyWindow(frame);
     view->removed();
     EXPECT_FALSE(IsWindow(editor));
+    DestroyWindow(frame);
+  };
+  // What is made once per process (cached fonts, images) comes first.
+  cycle(false);
+  const auto before = counts();
+  const int made = fonts.Made();
+  for (int i = 0; i < 100; ++i)
+  {
+    SCOPED_TRACE(i);
+    cycle(i % 2 == 1);
+    if (HasFatalFailure())
+      return;
   }
   EXPECT_EQ(counts(), before);
-  EXPECT_EQ(EditorWindow(), nullptr);
+  EXPECT_GE(fonts.Made() - made, 100) << "each entry made its font";
+  WNDCLASSA wc;
+  EXPECT_FALSE(GetClassInfoA(ModuleHandle(), "IFxWndClass", &wc)) << "the class went with the last window";
 }
 
 TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
@@ -386,43 +444,116 @@ TEST_F(ModuleEditor, MetersMoveWhileBlocksRunBesideTheTimer)
   OpenEffect();
   HWND editor = EditorWindow();
   ASSERT_NE(editor, nullptr);
-  vst3host::EffectHost& effect = *mEffects.front();
-  std::string error;
-  ASSERT_TRUE(effect.Start(48000, 512, false, error)) << error;
   wintest::Pump(200);
   std::unique_ptr<LICE_MemBitmap> silent = wintest::Capture(editor);
-
-  std::atomic<bool> stop{false};
-  std::thread audio([&] {
-    std::vector<float> left(512), right(512), outL(512), outR(512);
-    float* ins[2] = {left.data(), right.data()};
-    float* outs[2] = {outL.data(), outR.data()};
-    long n = 0;
-    while (!stop)
-    {
-      for (int i = 0; i < 512; ++i, ++n)
-        left[size_t(i)] = right[size_t(i)] = 0.8f * float(std::sin(n * 0.05));
-      effect.Process(reinterpret_cast<void**>(ins), reinterpret_cast<void**>(outs), 512, nullptr);
-      Sleep(5);
-    }
-  });
-  wintest::Pump(800);
+  PumpWhileAudioRuns(800);
   std::unique_ptr<LICE_MemBitmap> loud = wintest::Capture(editor);
-  stop = true;
-  audio.join();
-  effect.Stop();
+  EXPECT_GT(MeterPixelsChanged(*silent, *loud), 100) << "the meters lit up on screen";
+}
 
-  int changed = 0;
-  for (int y = 287; y < 304; ++y)
-    for (int x = 194; x < 194 + 229; ++x)
-      if (wintest::ChannelDistance(wintest::PixelAt(*silent, x, y), wintest::PixelAt(*loud, x, y)) > 30)
-        ++changed;
-  EXPECT_GT(changed, 100) << "the meters lit up on screen";
+TEST_F(ModuleEditor, ATextEntryThatHasTheFocusLetsTheEditorPaintAndAClickApplyIt)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  wintest::Pump(200);
+  HWND entry = OpenTextEntry(editor);
+  ASSERT_NE(entry, nullptr);
+  for (char c : std::string("30"))
+    SendMessageA(entry, WM_CHAR, static_cast<unsigned char>(c), 0);
+  // The focus leaves the entry and comes back before the next tick, as when
+  // the user switches windows.
+  SetFocus(mHost);
+  SetFocus(entry);
+  std::unique_ptr<LICE_MemBitmap> silent = wintest::Capture(editor);
+  PumpWhileAudioRuns(800);
+  std::unique_ptr<LICE_MemBitmap> loud = wintest::Capture(editor);
+  EXPECT_GT(MeterPixelsChanged(*silent, *loud), 100) << "the meters move while the entry is open";
+  ASSERT_TRUE(IsWindow(entry));
+
+  RecordingHandler& handler = *mHandlers.front();
+  handler.mEdits.clear();
+  SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 440));
+  SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(600, 440));
+  wintest::Pump(120);
+  EXPECT_FALSE(IsWindow(entry));
+  EXPECT_NEAR(Normalized(kDryWet), 0.30, 1e-9) << "the click elsewhere applied the typed value";
+  EXPECT_TRUE(Balanced(handler.mEdits));
+  const auto told = std::find_if(handler.mEdits.rbegin(), handler.mEdits.rend(),
+                                 [](const Edit& e) { return e.mKind == 'p' && e.mId == kDryWet; });
+  ASSERT_NE(told, handler.mEdits.rend()) << "the host was told";
+  EXPECT_NEAR(told->mValue, 0.30, 1e-9);
+}
+
+TEST_F(ModuleEditor, APresetMenuWhoseWindowTheHostDestroysLeavesOtherWindowsAlone)
+{
+  HWND frame = HostFrame();
+  OpenEffect(true, frame);
+  HWND editor = EditorWindow(frame);
+  ASSERT_NE(editor, nullptr);
+  // Another window of the host's, away from the menu.
+  HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 850, 600, 100, 100, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  wintest::Pump(100);
+  ValidateRect(other, nullptr);
+  wintest::WhenReady([frame] {
+    HWND menu = wintest::FindModalWindow("#32768");
+    if (!menu)
+      return false;
+    DestroyWindow(frame);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    return true;
+  });
+  SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 115));
+  SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(300, 115));
+  EXPECT_FALSE(IsWindow(editor));
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(other, &update, FALSE)) << "nothing but the editor is repainted after its menu";
+  DestroyWindow(other);
 }
 } // namespace
 
 namespace
 {
+// A host that never calls InitDll: a copy of the module, so that this
+// process's loaded module (initialised by the suite) is not the one used.
+TEST(ModuleWithoutInitDll, FindsItsImagesAndRegistersItsClassWithItsOwnHandle)
+{
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string copy = std::string(temp) + "halvane-uninitialised.vst3";
+  ASSERT_TRUE(CopyFileA(wintest::WinePath(HALVANE_WIN_MODULE).c_str(), copy.c_str(), FALSE));
+  HMODULE module = LoadLibraryA(copy.c_str());
+  ASSERT_NE(module, nullptr);
+  auto getFactory = reinterpret_cast<GetFactoryProc>(reinterpret_cast<void*>(GetProcAddress(module, "GetPluginFactory")));
+  ASSERT_NE(getFactory, nullptr);
+  IPluginFactory* factory = getFactory();
+  ASSERT_NE(factory, nullptr);
+  HWND host = wintest::CreateHostWindow();
+  {
+    vst3host::EffectHost effect;
+    std::string error;
+    ASSERT_TRUE(effect.Open(factory, u"Halvane Win Host", error)) << error;
+    IPlugView* view = effect.Controller()->createView("editor");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(host, kPlatformTypeHWND), kResultOk);
+    HWND editor = FindWindowExA(host, nullptr, "IFxWndClass", nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(reinterpret_cast<HMODULE>(GetWindowLongPtrA(editor, GWLP_HINSTANCE)), module);
+    WNDCLASSA wc;
+    EXPECT_TRUE(GetClassInfoA(module, "IFxWndClass", &wc)) << "the class is the module's own";
+    wintest::Pump(400);
+    wintest::ExpectTheHeadlessPicture(editor, "uninitialised-editor-window.png");
+    view->removed();
+    view->release();
+  }
+  factory->release();
+  DestroyWindow(host);
+  wintest::Pump(10);
+  FreeLibrary(module);
+  DeleteFileA(copy.c_str());
+}
+
 TEST_F(ModuleEditor, PresetMenuChoosesPresetsAndSavesProgramFiles)
 {
   OpenEffect();

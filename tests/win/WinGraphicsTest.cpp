@@ -120,6 +120,29 @@ TEST_F(WinEditor, PressDragReleaseMakesOneBalancedGesture)
   EXPECT_EQ(mLog, (std::vector<std::string>{"press 20,20", "drag 30,20 10,0", "drag 40,20 10,0", "release 40,20"}));
 }
 
+TEST_F(WinEditor, EveryReleaseOfADoubleClickFollowsItsOwnPress)
+{
+  Open(false);
+  // Unbound, so a right press reaches the control rather than the host's menu.
+  mControl = new RecControl(mPlug.get(), IRECT(10, 10, 110, 60), -1, kColourRed, &mLog);
+  mEditor->AddControl(mControl);
+  struct Case
+  {
+    const char* mName;
+    UINT mDown;
+    WPARAM mButton;
+  };
+  for (const Case& c : {Case{"right", WM_RBUTTONDOWN, MK_RBUTTON}, Case{"middle", WM_MBUTTONDOWN, MK_MBUTTON}})
+  {
+    mLog.clear();
+    const UINT up = c.mDown + 1, second = c.mDown + 2;
+    for (UINT msg : {c.mDown, up, second, up})
+      SendMessageA(mWindow, msg, msg == up ? 0 : c.mButton, At(20, 20));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"press 20,20", "release 20,20", "press 20,20", "release 20,20"})) << c.mName;
+    EXPECT_EQ(GetCapture(), nullptr) << c.mName;
+  }
+}
+
 TEST_F(WinEditor, WheelTurnsWholeNotchesAtTheWindowPosition)
 {
   Open();
@@ -211,8 +234,9 @@ TEST_F(WinEditor, TextEntryAppliesOrDropsOnTheNextTick)
     const char* mName;
     const char* mTyped;
     const char* mShown;
-    int mEnd; // 0 Enter, 1 Escape, 2 click in the editor, 3 wheel
+    int mEnd; // 0 Enter, 1 Escape, 2 click in the editor, 3 wheel, 4 right click
     double mValue;
+    bool mRefocused = false; // the focus left the entry and came back before the end
   };
   // The parameter runs 0 to 100 in steps of 1.
   const Case cases[] = {
@@ -224,6 +248,9 @@ TEST_F(WinEditor, TextEntryAppliesOrDropsOnTheNextTick)
     {"click elsewhere applies", "12", "12", 2, 12},
     {"wheel drops", "12", "12", 3, 50},
     {"control codes swallowed", "1\x03\x16" "2", "12", 0, 12},
+    {"click elsewhere applies after the focus came back", "13", "13", 2, 13, true},
+    {"right click elsewhere applies after the focus came back", "14", "14", 4, 14, true},
+    {"escape drops after the focus came back", "15", "15", 1, 50, true},
   };
   Open();
   IParam* param = mPlug->GetParam(0);
@@ -241,12 +268,19 @@ TEST_F(WinEditor, TextEntryAppliesOrDropsOnTheNextTick)
     char shown[32] = {};
     GetWindowTextA(entry, shown, sizeof shown);
     EXPECT_STREQ(shown, c.mShown);
+    if (c.mRefocused)
+    {
+      SetFocus(mHost);
+      SetFocus(entry);
+      ASSERT_EQ(mEditor->EntryStep(), kEntryActive);
+    }
     switch (c.mEnd)
     {
     case 0: SendMessageA(entry, WM_KEYDOWN, VK_RETURN, 0); break;
     case 1: SendMessageA(entry, WM_KEYDOWN, VK_ESCAPE, 0); break;
     case 2: SendMessageA(mWindow, WM_LBUTTONDOWN, MK_LBUTTON, At(200, 150)); break;
-    default: SendMessageA(mWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), At(0, 0)); break;
+    case 3: SendMessageA(mWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), At(0, 0)); break;
+    default: SendMessageA(mWindow, WM_RBUTTONDOWN, MK_RBUTTON, At(200, 150)); break;
     }
     EXPECT_TRUE(IsWindowVisible(entry)) << "the entry stays until the tick";
     Tick();
@@ -272,12 +306,80 @@ TEST_F(WinEditor, TextEntryLimitsLengthAndTakesAnyTextWithoutParameter)
   Tick();
   EXPECT_EQ(mLog.back(), "text ab!?xyz");
 
+  // Enter from the keyboard, through the message loop that makes its
+  // character, with room left for a line break: the text is applied as typed.
+  for (const bool withControl : {false, true})
+  {
+    mEditor->BeginTextEntry(mControl, &mControl->mTextSpec, &mControl->mBounds, "abc", nullptr);
+    entry = mEditor->EntryWindow();
+    ASSERT_NE(entry, nullptr);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = withControl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    const LPARAM scan = LPARAM(MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageA(entry, WM_KEYDOWN, VK_RETURN, 1 | scan);
+    wintest::Pump(120);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(mEditor->EntryWindow(), nullptr);
+    const auto applied = std::find_if(mLog.rbegin(), mLog.rend(), [](const std::string& s) { return s.rfind("text", 0) == 0; });
+    ASSERT_NE(applied, mLog.rend());
+    EXPECT_EQ(*applied, "text abc") << (withControl ? "control and enter" : "enter");
+  }
+
   mEditor->BeginTextEntry(mControl, &mControl->mTextSpec, &mControl->mBounds, "7", mPlug->GetParam(0));
   entry = mEditor->EntryWindow();
   mEditor->ClosePlugWindow();
   EXPECT_FALSE(IsWindow(entry)) << "closing the editor closes its entry";
   EXPECT_EQ(mEditor->EntryWindow(), nullptr);
   EXPECT_DOUBLE_EQ(mPlug->GetParam(0)->Value(), 50);
+}
+
+// The EDIT control as the screen shows it, at (x, y) of its client area.
+COLORREF EntryPixel(HWND entry, int x, int y)
+{
+  InvalidateRect(entry, nullptr, TRUE);
+  UpdateWindow(entry);
+  HDC dc = GetDC(entry);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(entry, dc);
+  return c;
+}
+
+TEST_F(WinEditor, TextEntryKeepsItsColoursAndTheEditorPaintsWhetherFocusedOrNot)
+{
+  Open();
+  auto* other = new RecControl(mPlug.get(), IRECT(150, 100, 250, 150), 1, kColourBlue, &mLog);
+  mEditor->AddControl(other);
+  mControl->mTextSpec.mEntryBack = IColor(255, 20, 40, 160);
+  mControl->mTextSpec.mEntryFore = IColor(255, 250, 250, 0);
+  const COLORREF back = RGB(20, 40, 160);
+  mEditor->BeginTextEntry(mControl, &mControl->mTextSpec, &mControl->mBounds, "7", mPlug->GetParam(0));
+  HWND entry = mEditor->EntryWindow();
+  ASSERT_NE(entry, nullptr);
+  RECT r;
+  GetClientRect(entry, &r);
+  for (const bool refocused : {false, true})
+  {
+    SCOPED_TRACE(refocused ? "the focus came back" : "as opened");
+    if (refocused)
+    {
+      SetFocus(mHost);
+      SetFocus(entry);
+      ASSERT_EQ(mEditor->EntryStep(), kEntryActive);
+    }
+    // Beside the text and below it, where the control fills with its brush.
+    EXPECT_EQ(EntryPixel(entry, 2, r.bottom - 3), back);
+    EXPECT_EQ(EntryPixel(entry, r.right - 3, r.bottom - 3), back);
+    // A value moved from the host is drawn within two ticks.
+    const int renders = other->mRenders;
+    mEditor->UpdateControlsForParam(1, refocused ? 0.25 : 0.75, true);
+    Tick();
+    Tick();
+    EXPECT_GT(other->mRenders, renders) << "the editor still paints";
+    EXPECT_EQ(mEditor->EntryWindow(), entry);
+  }
 }
 
 TEST(WinMenus, IdsFollowTheDepthFirstWalk)
@@ -431,13 +533,15 @@ TEST_F(WinEditor, FileDialogsAnswerTheChosenPathOrNothing)
 TEST_F(WinEditor, ColourDialogAndMessageBoxAnswerWhatTheUserChose)
 {
   Open();
-  wintest::AnswerDialog(IDOK, "", "Pick a colour");
+  // Another colour than the one shown, so that only a choice copied back passes.
+  wintest::AnswerColourDialog(RGB(120, 60, 240), "Pick a colour");
   IColor colour(77, 10, 200, 30);
   EXPECT_TRUE(mEditor->PickColor(&colour, "Pick a colour"));
-  EXPECT_EQ(colour, IColor(77, 10, 200, 30)) << "the colour shown, with the alpha passed in";
+  EXPECT_EQ(colour, IColor(77, 120, 60, 240)) << "the colour chosen, with the alpha passed in";
 
   wintest::AnswerDialog(IDCANCEL);
   EXPECT_FALSE(mEditor->PickColor(&colour, nullptr));
+  EXPECT_EQ(colour, IColor(77, 120, 60, 240)) << "a cancelled dialog leaves the colour";
 
   wintest::AnswerDialog(IDNO);
   EXPECT_EQ(mEditor->ShowAlert("Really?", "Halvane", MB_YESNO), IDNO);

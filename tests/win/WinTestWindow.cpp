@@ -176,6 +176,27 @@ void AnswerDialog(int button, const std::string& typed, const char* title)
   });
 }
 
+void AnswerColourDialog(COLORREF colour, const char* title)
+{
+  // The dialog's red, green and blue fields.
+  constexpr int kRedField = 706, kGreenField = 707, kBlueField = 708;
+  const std::string wanted = title ? title : "";
+  WhenReady([colour, wanted] {
+    HWND dialog = FindModalWindow("#32770");
+    if (!dialog || !GetDlgItem(dialog, kRedField))
+      return false;
+    char shown[128] = {};
+    GetWindowTextA(dialog, shown, sizeof shown);
+    if (!wanted.empty() && wanted != shown)
+      return false;
+    SetDlgItemInt(dialog, kRedField, GetRValue(colour), FALSE);
+    SetDlgItemInt(dialog, kGreenField, GetGValue(colour), FALSE);
+    SetDlgItemInt(dialog, kBlueField, GetBValue(colour), FALSE);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+}
+
 void AnswerMenu(std::vector<WPARAM> keys)
 {
   auto next = std::make_shared<size_t>(0);

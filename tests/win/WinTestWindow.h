@@ -34,6 +34,10 @@ void WhenReady(std::function<bool()> action);
 // the button.
 void AnswerDialog(int button, const std::string& typed = "", const char* title = nullptr);
 
+// Answers the next colour dialog (titled title when given) with colour,
+// typed into its red, green and blue fields, then OK.
+void AnswerColourDialog(COLORREF colour, const char* title = nullptr);
+
 // Feeds keys to the next popup menu, one a timer tick, as a user types them.
 void AnswerMenu(std::vector<WPARAM> keys);
 
