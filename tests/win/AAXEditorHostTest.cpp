@@ -23,7 +23,6 @@ namespace
 {
 constexpr int kWidth = 630;
 constexpr int kHeight = 465;
-constexpr AAX_CTypeID kChunkId = AAX_FourCC("Tkhv");
 // The dry/wet knob and the value text under it, which opens a text entry.
 constexpr POINT kDryWetKnob{68, 140};
 constexpr POINT kDryWetText{68, 160};
@@ -75,15 +74,15 @@ protected:
     mContainer.mNative = mView;
     mInstance = std::make_unique<HostInstance>();
     ASSERT_TRUE(mInstance->Create(Module().mDescription, true));
-    // As a host opening an insert with its saved settings: the plug-in's own
-    // chunk handed back, which builds the room and the room display from it.
-    // (A host that echoes each default changes nothing: the plug-in already
-    // holds those values.)
-    AAX_Result result = AAX_ERROR_NULL_OBJECT;
-    const std::vector<unsigned char> chunk = mInstance->GetChunk(kChunkId, &result);
-    ASSERT_EQ(result, AAX_SUCCESS);
-    ASSERT_EQ(mInstance->SetChunk(kChunkId, chunk, static_cast<int32_t>(chunk.size())), AAX_SUCCESS);
-    mInstance->mAutomation.mCalls.clear();
+    // As a host does after Initialize: every parameter told its default,
+    // which sets up the engine and the room display.
+    for (int id = 1; id <= 11; ++id)
+    {
+      const std::string name = std::to_string(id);
+      double value = 0;
+      ASSERT_EQ(mInstance->mParams->GetParameterDefaultNormalizedValue(name.c_str(), &value), AAX_SUCCESS);
+      mInstance->mParams->UpdateParameterNormalizedValue(name.c_str(), value, AAX_eUpdateSource_Parameter);
+    }
     mGui = Module().mDescription.GuiProc()();
     ASSERT_NE(mGui, nullptr);
     ASSERT_EQ(mGui->Initialize(mInstance->mParams, &mInstance->mController), AAX_SUCCESS);
