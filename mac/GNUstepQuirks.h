@@ -5,6 +5,10 @@
 
 #include "sdk/cg/CoreGraphics.h"
 
+#if defined(GNUSTEP)
+#include <fontconfig/fontconfig.h>
+#endif
+
 // macOS: one addTimer:forMode: with NSRunLoopCommonModes. GNUstep never
 // fires a timer added for the common modes, so it is added to each mode
 // the editor needs it in: normal, menu and mouse tracking, modal panels.
@@ -60,23 +64,75 @@ inline void AimMenuItemAt(NSMenuItem* item, NSView* receiver)
 #endif
 }
 
-// macOS drops a keystroke the field's formatter refuses; GNUstep asks the
-// formatter, keeps the character anyway and logs that it should not. There
-// the view, as the field's delegate, takes the refused character back out.
-inline void DropRefusedKeystroke(NSTextField* field)
+// macOS refuses an edit the field's formatter refuses: the field keeps the
+// text it had. GNUstep asks the formatter only once the text has changed,
+// keeps the change anyway and logs that it should not. There the view, as
+// the field's delegate, puts back the last text the formatter took, which
+// it keeps in the field's cell (before the first edit: the cell's value,
+// the text the field opened with), with the caret where the edit went in.
+inline void KeepAcceptedText(NSTextField* field)
 {
 #if defined(GNUSTEP)
   NSFormatter* formatter = [field formatter];
   NSText* editor = [field currentEditor];
   if (!formatter || !editor)
     return;
+  NSCell* cell = [field cell];
   NSString* text = [editor string];
   if ([formatter isPartialStringValid:text newEditingString:NULL errorDescription:NULL])
+  {
+    [cell setRepresentedObject:[[text copy] autorelease]];
     return;
-  const NSRange at = [editor selectedRange];
-  if (at.location > 0 && at.location <= [text length])
-    [editor replaceCharactersInRange:NSMakeRange(at.location - 1, 1) withString:@""];
+  }
+  NSString* accepted = [cell representedObject] ? [cell representedObject] : [cell stringValue];
+  const NSInteger length = (NSInteger)[accepted length];
+  NSInteger caret = (NSInteger)[editor selectedRange].location - ((NSInteger)[text length] - length);
+  caret = caret < 0 ? 0 : caret > length ? length : caret;
+  [editor setString:accepted];
+  [editor setSelectedRange:NSMakeRange((NSUInteger)caret, 0)];
 #else
   (void)field;
 #endif
+}
+
+// GNUstep's removeAllToolTips removes the view's areas while it walks them
+// and so drops only every other one: each call halves what is left. A view
+// holds at most one area per control of its editor (most).
+inline void RemoveAllToolTips(NSView* view, int most)
+{
+#if defined(GNUSTEP)
+  do
+    [view removeAllToolTips];
+  while ((most /= 2) > 0);
+#else
+  (void)most;
+  [view removeAllToolTips];
+#endif
+}
+
+// macOS has the editor's faces ("Arial"); GNUstep knows a font only by the
+// name of one installed here. There a face it lacks is looked up through
+// fontconfig, which answers with an installed twin (Liberation Sans for
+// Arial), as the editor's own text drawing does.
+inline NSFont* FontWithFace(const char* face, CGFloat size)
+{
+  NSFont* font = [NSFont fontWithName:[NSString stringWithUTF8String:face ? face : ""] size:size];
+#if defined(GNUSTEP)
+  if (font || !face)
+    return font;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face));
+  if (!pattern)
+    return nil;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  FcChar8* name = nullptr;
+  if (match && FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch && name)
+    font = [NSFont fontWithName:[NSString stringWithUTF8String:reinterpret_cast<const char*>(name)] size:size];
+  if (match)
+    FcPatternDestroy(match);
+#endif
+  return font;
 }

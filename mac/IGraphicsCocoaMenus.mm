@@ -188,8 +188,7 @@ NSString* NumberedMenuTitle(const char* label, int numbering, int index)
   if (!pControl || mTextFieldView)
     return;
   mTextFieldView = [[NSTextField alloc] initWithFrame:areaRect];
-  NSFont* font = [NSFont fontWithName:[NSString stringWithUTF8String:pText->mFace] size:(int)(pText->mPointSize * 0.9)];
-  [mTextFieldView setFont:font];
+  [mTextFieldView setFont:FontWithFace(pText->mFace, (int)(pText->mPointSize * 0.9))];
   switch (pText->mJustify)
   {
   case kJustifyLeft:
@@ -266,7 +265,7 @@ NSString* NumberedMenuTitle(const char* label, int numbering, int index)
 - (void)controlTextDidChange:(NSNotification*)aNotification
 {
   if (mTextFieldView)
-    DropRefusedKeystroke(mTextFieldView);
+    KeepAcceptedText(mTextFieldView);
 }
 
 - (void)endUserInput

@@ -74,6 +74,7 @@ public:
   void HidePointer() override;
   void RestorePointer() override;
   void RebuildTooltips() override;
+  void ForgetTooltips() override;
   LICE_IBitmap* LoadPlatformImage(int id, const char* fileName) override;
 
   // What the last PaintToScreen handed to the screen (for tests).

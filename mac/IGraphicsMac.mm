@@ -394,17 +394,18 @@ void* IGraphicsMac::OpenPlugWindow(void* parent)
 void IGraphicsMac::AttachToHostWindow(void* hostWindowRef)
 {
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  NSWindow* host = [[[NSWindow alloc] initWithWindowRef:hostWindowRef] retain];
+  // Each window is released by its own close (releasedWhenClosed) on detach.
+  NSWindow* host = [[NSWindow alloc] initWithWindowRef:hostWindowRef];
   [host setCanHide:YES];
   [host setReleasedWhenClosed:YES];
   const NSRect frame = host ? [host frame] : NSZeroRect;
   const CGFloat offset = frame.size.width > mEditorWidth ? std::floor((frame.size.width - mEditorWidth) * 0.5) : 0;
   NSRect content = NSMakeRect(frame.origin.x + offset, frame.origin.y, mEditorWidth, mEditorHeight);
   CustomCocoaWindow_vTarvikHalvane_vst3* child =
-      [[[CustomCocoaWindow_vTarvikHalvane_vst3 alloc] initWithContentRect:content
-                                                                styleMask:0
-                                                                  backing:NSBackingStoreBuffered
-                                                                    defer:NO] retain];
+      [[CustomCocoaWindow_vTarvikHalvane_vst3 alloc] initWithContentRect:content
+                                                               styleMask:0
+                                                                 backing:NSBackingStoreBuffered
+                                                                   defer:NO];
   [child setOpaque:YES];
   [child setCanHide:YES];
   [child setHasShadow:NO];
@@ -431,6 +432,8 @@ void IGraphicsMac::DetachFromHostWindow()
   ClosePlugWindow();
   [child orderOut:nil];
   [host orderOut:nil];
+  // The host's list of children (and the array above) hold the child while
+  // its close releases it; taking it out of the list then lets it go.
   [child close];
   if (child)
     [host removeChildWindow:child];
@@ -444,7 +447,7 @@ void IGraphicsMac::ClosePlugWindow()
   if (!mCocoaView)
     return;
   IGraphicsCocoa_vTarvikHalvane_vst3* view = mCocoaView;
-  [view removeAllToolTips];
+  RemoveAllToolTips(view, NControls());
   [view killTimer];
   mCocoaView = nullptr;
   if (view->mGraphics)
@@ -493,7 +496,7 @@ void IGraphicsMac::RebuildTooltips()
   if (!mCocoaView || !mTooltipsOn)
     return;
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  [mCocoaView removeAllToolTips];
+  RemoveAllToolTips(mCocoaView, NControls());
   for (IControl* control : mControlList)
   {
     IRECT* r = &control->mHitBounds;
@@ -501,6 +504,13 @@ void IGraphicsMac::RebuildTooltips()
       [mCocoaView registerToolTip:r];
   }
   [pool release];
+}
+
+void IGraphicsMac::ForgetTooltips()
+{
+  // main thread; the areas are those of the controls about to go
+  if (mCocoaView)
+    RemoveAllToolTips(mCocoaView, NControls());
 }
 
 LICE_IBitmap* IGraphicsMac::LoadPlatformImage(int, const char* fileName)

@@ -25,9 +25,16 @@ struct RGBColor
 // True when the user confirmed; outColor is then the picked colour.
 Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor, RGBColor* outColor);
 
-// Test hook of the stand-in: the answer of the next GetColor (confirmed
-// or not, and the colour) instead of running the panel.
+// Test hooks of the stand-in: the answer of the next GetColor (confirmed
+// or not, and the colour) instead of running the panel, and what the last
+// GetColor was asked with.
 void CarbonStandInQueueColor(bool confirm, RGBColor colour);
+struct CarbonStandInColorRequest
+{
+  RGBColor mInitial{0, 0, 0};
+  unsigned char mPrompt[256] = {0}; // Pascal string
+};
+const CarbonStandInColorRequest& CarbonStandInLastColorRequest();
 
 // False when Cocoa cannot be readied (GNUstep without a display).
 bool NSApplicationLoad();

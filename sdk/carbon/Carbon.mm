@@ -3,18 +3,26 @@
 #import <AppKit/AppKit.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <utility>
 
 namespace
 {
 std::deque<std::pair<bool, RGBColor>> gQueuedColors;
+CarbonStandInColorRequest gLastRequest;
 }
 
 void CarbonStandInQueueColor(bool confirm, RGBColor colour) { gQueuedColors.emplace_back(confirm, colour); }
+const CarbonStandInColorRequest& CarbonStandInLastColorRequest() { return gLastRequest; }
 
 Boolean GetColor(Point, ConstStr255Param prompt, const RGBColor* inColor, RGBColor* outColor)
 {
+  gLastRequest = CarbonStandInColorRequest();
+  if (inColor)
+    gLastRequest.mInitial = *inColor;
+  if (prompt)
+    std::memcpy(gLastRequest.mPrompt, prompt, size_t(prompt[0]) + 1);
   if (!gQueuedColors.empty())
   {
     const auto answer = gQueuedColors.front();

@@ -12,6 +12,7 @@
 //  - the main display's id and height, hiding, showing and moving the pointer.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 typedef double CGFloat;
 struct CGPoint
@@ -74,9 +75,17 @@ CGError CGDisplayShowCursor(CGDirectDisplayID display);
 CGError CGDisplayMoveCursorToPoint(CGDirectDisplayID display, CGPoint point);
 
 // Test hooks of the stand-in, not CoreGraphics: the device scale every
-// context reports (1 by default), and how often the pointer was hidden,
-// shown and moved, and where to.
+// context reports (1 by default), the last image drawn and where, and how
+// often the pointer was hidden, shown and moved, and where to.
 void CGStandInSetDeviceScale(CGFloat scale);
+struct CGStandInDrawnImage
+{
+  size_t mWidth = 0;
+  size_t mHeight = 0;
+  CGRect mRect{{0, 0}, {0, 0}};
+  std::vector<unsigned char> mRgba; // top row first, 4 bytes a pixel
+};
+const CGStandInDrawnImage& CGStandInLastDrawnImage();
 struct CGStandInCursorLog
 {
   int mHides = 0;

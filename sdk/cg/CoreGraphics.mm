@@ -29,6 +29,7 @@ namespace
 {
 CGFloat gDeviceScale = 1.0;
 CGStandInCursorLog gCursor;
+CGStandInDrawnImage gLastDrawn;
 }
 
 CGColorSpaceRef CGColorSpaceCreateDeviceRGB() { return new CGColorSpace; }
@@ -88,6 +89,10 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
 {
   if (!context || !image)
     return;
+  gLastDrawn.mWidth = image->mWidth;
+  gLastDrawn.mHeight = image->mHeight;
+  gLastDrawn.mRect = rect;
+  gLastDrawn.mRgba = image->mRgba;
   unsigned char* planes[1] = {image->mRgba.data()};
   NSBitmapImageRep* rep = [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:planes
                                                                    pixelsWide:(NSInteger)image->mWidth
@@ -139,4 +144,5 @@ CGError CGDisplayMoveCursorToPoint(CGDirectDisplayID, CGPoint point)
 }
 
 void CGStandInSetDeviceScale(CGFloat scale) { gDeviceScale = scale; }
+const CGStandInDrawnImage& CGStandInLastDrawnImage() { return gLastDrawn; }
 CGStandInCursorLog& CGStandInCursor() { return gCursor; }

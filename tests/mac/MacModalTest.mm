@@ -62,18 +62,6 @@ TEST_F(CocoaEditor, PresetMenuLoadsTheChosenPresetAndDismissingKeepsIt)
   EXPECT_EQ(ShownMenuView(), nil);
 }
 
-namespace
-{
-void Type(NSWindow* window, NSString* text)
-{
-  for (NSUInteger i = 0; i < [text length]; ++i)
-  {
-    NSString* c = [text substringWithRange:NSMakeRange(i, 1)];
-    [window sendEvent:KeyEvent(window, [c isEqualToString:@"\r"] ? 36 : 0, c)];
-  }
-}
-} // namespace
-
 TEST_F(CocoaEditor, TextFieldTakesWhatTheFormatterAllowsAndReturnAppliesIt)
 {
   Mouse(NSLeftMouseDown, kHeightX, kHeightY);
@@ -82,24 +70,31 @@ TEST_F(CocoaEditor, TextFieldTakesWhatTheFormatterAllowsAndReturnAppliesIt)
   ASSERT_NE(field, nil);
   EXPECT_EQ([field superview], mView);
   EXPECT_NE([field formatter], nil);
-  // 90 % of the control's text size, truncated (when the face exists here).
-  NSFont* face = [NSFont fontWithName:@"Arial" size:(int)(kDefaultTextSize * 0.9)];
-  if (face)
-    EXPECT_EQ([[field font] pointSize], [face pointSize]);
+  // The control's face (here its installed twin) at 90 % of its size, truncated.
+  ASSERT_NE([field font], nil);
+  EXPECT_EQ([[field font] pointSize], (int)(kDefaultTextSize * 0.9));
+  const std::string face = [[[field font] fontName] UTF8String];
+  EXPECT_TRUE(face == "Arial" || face == "LiberationSans") << face;
   EXPECT_EQ(mView->mEdParam, mPlug->GetParam(kRoomHeight));
 
-  // A continuous value: digits, point and signs only, at most seven characters.
+  // A continuous value: digits, point and signs only, at most seven
+  // characters. A refused edit leaves the field as it was, all of it.
   [field setStringValue:@""];
   [mWindow makeFirstResponder:field];
   struct Case
   {
     NSString* mTyped;
+    bool mOneEdit;
     const char* mShown;
   };
-  for (const Case& c : {Case{@"12", "12"}, Case{@"e", "12"}, Case{@".5", "12.5"}, Case{@"x", "12.5"},
-                        Case{@"555", "12.5555"}, Case{@"5", "12.5555"}})
+  for (const Case& c : {Case{@"12", false, "12"}, Case{@"3x4", true, "12"}, Case{@"e", false, "12"},
+                        Case{@".5", false, "12.5"}, Case{@"x", false, "12.5"}, Case{@"555", false, "12.5555"},
+                        Case{@"5", false, "12.5555"}})
   {
-    Type(mWindow, c.mTyped);
+    if (c.mOneEdit)
+      Insert(mWindow, c.mTyped);
+    else
+      Type(mWindow, c.mTyped);
     EXPECT_STREQ([[field stringValue] UTF8String], c.mShown) << [c.mTyped UTF8String];
   }
   mHandler.mCalls.clear();
@@ -258,6 +253,12 @@ TEST_F(CocoaEditor, ColourPromptTakesTheHighBytesAndLeavesAlpha)
   CarbonStandInQueueColor(true, RGBColor{0x12FF, 0xAB00, 0xFFFF});
   EXPECT_TRUE(mGraphics->PickColor(&colour, "Pick"));
   EXPECT_EQ(colour, IColor(77, 0x12, 0xAB, 0xFF));
+  // The picker opened on the colour as it was, 16 bits a channel, with the prompt.
+  const CarbonStandInColorRequest& asked = CarbonStandInLastColorRequest();
+  EXPECT_EQ(asked.mInitial.red, 0x0100);
+  EXPECT_EQ(asked.mInitial.green, 0x0200);
+  EXPECT_EQ(asked.mInitial.blue, 0x0300);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(asked.mPrompt), 5), "\x04Pick");
   CarbonStandInQueueColor(false, RGBColor{0, 0, 0});
   EXPECT_FALSE(mGraphics->PickColor(&colour, "Pick"));
   EXPECT_EQ(colour, IColor(77, 0x12, 0xAB, 0xFF));
@@ -279,6 +280,58 @@ TEST_F(CocoaEditor, TooltipsNameTheHoveredControlAndNothingPastTheList)
     EXPECT_STREQ([text UTF8String], c.mText) << c.mHover;
   }
   mGraphics->mHoverIndex = -1;
+}
+
+TEST_F(CocoaEditor, ResizeClosesTheOpenFieldAndTooltipsFollowTheNewControls)
+{
+  mGraphics->mTooltipsOn = true;
+  mGraphics->NameTooltipsAfterParams();
+  mProbe->mHintText = "Probe";
+  mGraphics->RebuildTooltips();
+  size_t hinted = 0;
+  for (int i = 0; i < mGraphics->NControls(); ++i)
+    hinted += mGraphics->GetControl(i)->mHintText != nullptr;
+  ASSERT_GT(hinted, 2u);
+  EXPECT_EQ(TooltipAreas(mView).size(), hinted);
+
+  Mouse(NSLeftMouseDown, kHeightX, kHeightY);
+  Mouse(NSLeftMouseUp, kHeightX, kHeightY);
+  NSTextField* field = [[mView->mTextFieldView retain] autorelease];
+  ASSERT_NE(field, nil);
+  Type(mWindow, @"7");
+  const double before = mPlug->GetParam(kRoomHeight)->Value();
+  mHandler.mCalls.clear();
+
+  // The field and the areas point at controls the resize deletes.
+  mGraphics->ResizeEditor(700, 500);
+  EXPECT_EQ(mView->mTextFieldView, nil);
+  EXPECT_EQ(mView->mEdControl, nullptr);
+  EXPECT_EQ([field superview], nil);
+  EXPECT_EQ([field delegate], nil);
+  EXPECT_EQ([mWindow firstResponder], mView);
+  EXPECT_TRUE(TooltipAreas(mView).empty());
+
+  // A late end of editing, from the field or from the keyboard, applies nothing.
+  [mView controlTextDidEndEditing:[NSNotification notificationWithName:NSControlTextDidEndEditingNotification
+                                                                object:field]];
+  Type(mWindow, @"\r");
+  EXPECT_EQ(mPlug->GetParam(kRoomHeight)->Value(), before);
+  EXPECT_TRUE(mHandler.mCalls.empty());
+
+  // The next rebuild, in place or on opening, registers the new controls only.
+  const IRECT fresh(10, 10, 60, 40);
+  auto* control = new ProbeControl(mPlug.get(), fresh);
+  control->mHintText = "Fresh";
+  mGraphics->AddControl(control);
+  mGraphics->RebuildTooltips();
+  std::vector<NSRect> areas = TooltipAreas(mView);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_TRUE(NSEqualRects(areas[0], ToCocoaRect(500, fresh)));
+  mGraphics->ClosePlugWindow();
+  mView = (IGraphicsCocoa_vTarvikHalvane_vst3*)mGraphics->OpenPlugWindow(mHostView);
+  areas = TooltipAreas(mView);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_TRUE(NSEqualRects(areas[0], ToCocoaRect(500, fresh)));
 }
 
 TEST_F(CocoaEditor, FoldersAndDetachingWithoutAttach)

@@ -11,6 +11,14 @@
 
 // A borderless window that can take the keyboard, content 630 x 465.
 NSWindow* MakeHostWindow(int width, int height);
+// What a Carbon host hands over for its window: on GNUstep, whose
+// initWithWindowRef: stands for it, a pointer to the native window's id.
+struct NativeWindowRef
+{
+  explicit NativeWindowRef(NSWindow* window);
+  void* Ref() { return &mDevice; }
+  void* mDevice = nullptr;
+};
 void RunLoopFor(double seconds, NSString* mode = NSDefaultRunLoopMode);
 
 // A mouse event at editor point (x, y) of a view filling the window's content.
@@ -18,6 +26,16 @@ NSEvent* MouseEventAt(NSWindow* window, NSEventType type, int x, int y, int edit
                       int clicks = 1);
 NSEvent* WheelEventAt(NSWindow* window, int x, int y, int editorHeight, double deltaY);
 NSEvent* KeyEvent(NSWindow* window, unsigned short keyCode, NSString* characters);
+// One key event per character through the window ("\r" is Return).
+void Type(NSWindow* window, NSString* text);
+// Several characters in one edit of the first responder, as a paste or an
+// input method gives them.
+void Insert(NSWindow* window, NSString* text);
+// Moves the display's pointer to a point of the screen (origin bottom left).
+void MovePointerTo(NSPoint onScreen);
+// The tooltip areas registered on a view, in its coordinates (read from
+// GNUstep's tracking areas, which hold them).
+std::vector<NSRect> TooltipAreas(NSView* view);
 
 // The view as Cocoa draws it, in the layout of the editor canvas
 // (top row first, one 32-bit pixel as IColor).

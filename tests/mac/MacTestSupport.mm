@@ -1,5 +1,9 @@
 #include "tests/mac/MacTestSupport.h"
 
+#import <GNUstepGUI/GSDisplayServer.h>
+#import <GNUstepGUI/GSTrackingRect.h>
+#include <objc/runtime.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +37,11 @@ NSWindow* MakeHostWindow(int width, int height)
   [window makeKeyAndOrderFront:nil];
   RunLoopFor(0.05);
   return window;
+}
+
+NativeWindowRef::NativeWindowRef(NSWindow* window)
+  : mDevice([GSCurrentServer() windowDevice:(int)[window windowNumber]])
+{
 }
 
 void RunLoopFor(double seconds, NSString* mode)
@@ -113,6 +122,33 @@ NSEvent* KeyEvent(NSWindow* window, unsigned short keyCode, NSString* characters
        charactersIgnoringModifiers:characters
                          isARepeat:NO
                            keyCode:keyCode];
+}
+
+void Type(NSWindow* window, NSString* text)
+{
+  for (NSUInteger i = 0; i < [text length]; ++i)
+  {
+    NSString* c = [text substringWithRange:NSMakeRange(i, 1)];
+    [window sendEvent:KeyEvent(window, [c isEqualToString:@"\r"] ? 36 : 0, c)];
+  }
+}
+
+void Insert(NSWindow* window, NSString* text) { [(NSText*)[window firstResponder] insertText:text]; }
+
+void MovePointerTo(NSPoint onScreen) { [GSCurrentServer() setMouseLocation:onScreen onScreen:0]; }
+
+std::vector<NSRect> TooltipAreas(NSView* view)
+{
+  std::vector<NSRect> areas;
+  Ivar ivar = class_getInstanceVariable([NSView class], "_tracking_rects");
+  NSArray* rects = ivar ? *reinterpret_cast<NSArray**>(reinterpret_cast<char*>(view) + ivar_getOffset(ivar)) : nil;
+  for (NSUInteger i = 0; i < [rects count]; ++i)
+  {
+    GSTrackingRect* r = [rects objectAtIndex:i];
+    if (std::string(object_getClassName(r->owner)) == "GSToolTips")
+      areas.push_back(r->rectangle);
+  }
+  return areas;
 }
 
 ReadBack ReadBackView(NSView* view)

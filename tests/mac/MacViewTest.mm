@@ -4,10 +4,12 @@
 #import <AppKit/AppKit.h>
 
 #include <gtest/gtest.h>
+#include <objc/runtime.h>
 
 #include <string>
 #include <vector>
 
+#include "sdk/draw/LICE_Bitmap.h"
 #include "tests/mac/CocoaEditorFixture.h"
 
 TEST_F(CocoaEditor, OpensInTheHostViewAndRedrawsOnItsTimer)
@@ -201,6 +203,38 @@ TEST_F(CocoaEditor, WrapperClosingFirstTakesTheViewOutOfTheHost)
   EXPECT_EQ([[mHostView subviews] count], 1u);
 }
 
+TEST_F(CocoaEditor, CarbonHostWindowGetsABorderlessChildAndDetachingLetsBothGo)
+{
+  mGraphics->ClosePlugWindow();
+  NSWindow* carbon = MakeHostWindow(800, 500);
+  NativeWindowRef ref(carbon);
+  mGraphics->AttachToHostWindow(ref.Ref());
+  RunLoopFor(0.2);
+  NSWindow* host = mGraphics->mHostWindow;
+  ASSERT_NE(host, nil);
+  ASSERT_EQ([[host childWindows] count], 1u);
+  NSWindow* child = [[host childWindows] objectAtIndex:0];
+  EXPECT_STREQ(object_getClassName(child), "CustomCocoaWindow_vTarvikHalvane_vst3");
+  EXPECT_TRUE([child canBecomeKeyWindow]);
+  EXPECT_EQ([child styleMask], 0u);
+  // Centred over the wider host, along its bottom edge.
+  const NSRect frame = [host frame];
+  EXPECT_TRUE(NSEqualRects([child frame], NSMakeRect(frame.origin.x + 85, frame.origin.y, 630, H)));
+  EXPECT_EQ([(NSView*)mGraphics->GetPlatformView() superview], [child contentView]);
+  EXPECT_TRUE([child isVisible]);
+
+  const NSInteger hostNumber = [host windowNumber];
+  const NSInteger childNumber = [child windowNumber];
+  mGraphics->DetachFromHostWindow();
+  RunLoopFor(0.2);
+  EXPECT_FALSE(mGraphics->HasOpenWindow());
+  EXPECT_EQ(mGraphics->mHostWindow, nullptr);
+  // Closed, nothing holds either window any more.
+  EXPECT_EQ([NSApp windowWithWindowNumber:childNumber], nil);
+  EXPECT_EQ([NSApp windowWithWindowNumber:hostNumber], nil);
+  [carbon release];
+}
+
 TEST_F(CocoaEditor, HighResolutionScreensGetEveryPixelFourTimes)
 {
   mGraphics->MarkAllControlsChanged();
@@ -225,11 +259,35 @@ TEST_F(CocoaEditor, HighResolutionScreensGetEveryPixelFourTimes)
     for (size_t i = 0; i < picture.mPixels.size(); ++i)
       differ += !(picture.mPixels[i] == normal.mPixels[i]);
     EXPECT_EQ(differ, 0);
+
+    // The image handed to the context, pixel for pixel: at 2 each canvas
+    // pixel is a square of four, and the whole fills the editor's points.
+    const CGStandInDrawnImage& drawn = CGStandInLastDrawnImage();
+    const int k = c.mWidth / 630;
+    ASSERT_EQ(drawn.mWidth, size_t(c.mWidth));
+    ASSERT_EQ(drawn.mHeight, size_t(k * H));
+    EXPECT_EQ(drawn.mRect.size.width, 630);
+    EXPECT_EQ(drawn.mRect.size.height, H);
+    LICE_SysBitmap* canvas = mGraphics->Canvas();
+    int wrong = 0;
+    for (int y = 0; y < k * H; ++y)
+      for (int x = 0; x < c.mWidth; ++x)
+      {
+        const IColor want = UnpackColor(canvas->GetBits()[(y / k) * canvas->GetRowSpan() + x / k]);
+        const unsigned char* got = &drawn.mRgba[(size_t(y) * drawn.mWidth + size_t(x)) * 4];
+        wrong += got[0] != want.mRed || got[1] != want.mGreen || got[2] != want.mBlue;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
 TEST_F(CocoaEditor, PointerHidesOnceAndComesBackWhereItWas)
 {
+  // Away from the editor's window, and far from the screen's middle row,
+  // where a missing flip would go unseen; put back for the panels after.
+  const NSPoint before = [NSEvent mouseLocation];
+  MovePointerTo(NSMakePoint(40, 700));
+  const int screenHeight = (int)[[NSScreen mainScreen] frame].size.height;
   CGStandInCursorLog& log = CGStandInCursor();
   const CGStandInCursorLog start = log;
   mGraphics->RestorePointer();
@@ -238,12 +296,15 @@ TEST_F(CocoaEditor, PointerHidesOnceAndComesBackWhereItWas)
   mGraphics->HidePointer();
   EXPECT_EQ(log.mHides, start.mHides + 1);
   EXPECT_TRUE(mGraphics->mPointerHidden);
-  const int x = mGraphics->mSavedPointerX, y = mGraphics->mSavedPointerY;
+  // Saved in global coordinates with the origin at the top left.
+  EXPECT_EQ(mGraphics->mSavedPointerX, 40);
+  EXPECT_EQ(mGraphics->mSavedPointerY, screenHeight - 700);
   mGraphics->RestorePointer();
   mGraphics->RestorePointer();
   EXPECT_EQ(log.mShows, start.mShows + 1);
   EXPECT_EQ(log.mMoves, start.mMoves + 1);
-  EXPECT_EQ(log.mLastMove.x, x);
-  EXPECT_EQ(log.mLastMove.y, y);
+  EXPECT_EQ(log.mLastMove.x, 40);
+  EXPECT_EQ(log.mLastMove.y, screenHeight - 700);
   EXPECT_FALSE(mGraphics->mPointerHidden);
+  MovePointerTo(before);
 }
