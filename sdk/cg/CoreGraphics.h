@@ -75,9 +75,11 @@ CGError CGDisplayShowCursor(CGDirectDisplayID display);
 CGError CGDisplayMoveCursorToPoint(CGDirectDisplayID display, CGPoint point);
 
 // Test hooks of the stand-in, not CoreGraphics: the device scale every
-// context reports (1 by default), the last image drawn and where, and how
-// often the pointer was hidden, shown and moved, and where to.
+// context reports (1 by default), the last image drawn and where (kept only
+// while recording is on, off by default: the copy would cost every paint),
+// and how often the pointer was hidden, shown and moved, and where to.
 void CGStandInSetDeviceScale(CGFloat scale);
+void CGStandInRecordDrawnImages(bool record);
 struct CGStandInDrawnImage
 {
   size_t mWidth = 0;

@@ -30,6 +30,7 @@ namespace
 CGFloat gDeviceScale = 1.0;
 CGStandInCursorLog gCursor;
 CGStandInDrawnImage gLastDrawn;
+bool gRecordDrawn = false;
 }
 
 CGColorSpaceRef CGColorSpaceCreateDeviceRGB() { return new CGColorSpace; }
@@ -89,10 +90,13 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
 {
   if (!context || !image)
     return;
-  gLastDrawn.mWidth = image->mWidth;
-  gLastDrawn.mHeight = image->mHeight;
-  gLastDrawn.mRect = rect;
-  gLastDrawn.mRgba = image->mRgba;
+  if (gRecordDrawn)
+  {
+    gLastDrawn.mWidth = image->mWidth;
+    gLastDrawn.mHeight = image->mHeight;
+    gLastDrawn.mRect = rect;
+    gLastDrawn.mRgba = image->mRgba;
+  }
   unsigned char* planes[1] = {image->mRgba.data()};
   NSBitmapImageRep* rep = [[NSBitmapImageRep alloc] initWithBitmapDataPlanes:planes
                                                                    pixelsWide:(NSInteger)image->mWidth
@@ -144,5 +148,6 @@ CGError CGDisplayMoveCursorToPoint(CGDirectDisplayID, CGPoint point)
 }
 
 void CGStandInSetDeviceScale(CGFloat scale) { gDeviceScale = scale; }
+void CGStandInRecordDrawnImages(bool record) { gRecordDrawn = record; }
 const CGStandInDrawnImage& CGStandInLastDrawnImage() { return gLastDrawn; }
 CGStandInCursorLog& CGStandInCursor() { return gCursor; }

@@ -78,6 +78,7 @@ protected:
   void TearDown() override
   {
     CGStandInSetDeviceScale(1.0);
+    CGStandInRecordDrawnImages(false);
     if (mGraphics)
       mGraphics->ClosePlugWindow();
     [mWindow close];

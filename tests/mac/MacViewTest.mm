@@ -246,6 +246,7 @@ TEST_F(CocoaEditor, HighResolutionScreensGetEveryPixelFourTimes)
     double mScale;
     int mWidth, mSpan;
   };
+  CGStandInRecordDrawnImages(true);
   for (const Case& c : {Case{1.0, 630, 630}, Case{1.9, 630, 630}, Case{2.0, 1260, 1260}})
   {
     SCOPED_TRACE(c.mScale);
