@@ -15,6 +15,9 @@ struct IInputPort
   const double* mHostBuffer = nullptr;
   const float* mHostFloat = nullptr;
   int mHostFloatFrames = 0;
+  // Whether a 32-bit bind gave this port a host channel since it was last
+  // without one: the console hears of each new attachment, not of every block.
+  bool mFloatAttached = false;
 
   double* ScratchOrNull() { return mScratch.empty() ? nullptr : mScratch.data(); }
   void DropHostSource();

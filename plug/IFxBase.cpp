@@ -217,8 +217,13 @@ bool IFxBase::SetParameterFromHost(int paramIdx, double normalized)
   if (!param || !std::isfinite(normalized))
     return false;
   std::lock_guard<std::recursive_mutex> lock(mMutex);
-  if (param->HoldsNormalized(normalized))
+  if (param->IsApplied(normalized))
+  {
+    // The host's last word is what the engine plays; a copy its edit
+    // controller stored meanwhile is overruled.
+    param->RestoreApplied();
     return false;
+  }
   param->SetFromNormalized(normalized);
   if (mEditor)
     mEditor->UpdateControlsForParam(paramIdx, normalized, true);

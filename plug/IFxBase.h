@@ -149,9 +149,11 @@ public:
   // Parameter flows.
   void ReapplyAllParams(EParamSource source);
   // A host's value for a parameter: stored, shown and handled as a host
-  // change, unless it is the value the parameter already holds (a session
-  // reload echoes every value it saved; snapping one would change the room).
-  // Answers whether anything changed.
+  // change, unless it is the value the engine last took up for it (a session
+  // reload echoes every value it saved; snapping one would change the room,
+  // and automation resends unchanged values). What the parameter holds does
+  // not decide: an edit controller may have stored the value the engine has
+  // yet to hear. Answers whether anything changed.
   bool SetParameterFromHost(int paramIdx, double normalized);
   void ReportAllParamsToHost();
 

@@ -59,7 +59,10 @@ void IFxBase::ConnectInputs(int first, int count, bool connected)
     // A host pointer of an earlier block must never be read again.
     port.DropHostSource();
     if (!connected)
+    {
       *port.mDestination = port.ScratchOrNull();
+      port.mFloatAttached = false;
+    }
   }
 }
 
@@ -133,12 +136,16 @@ void IFxBase::BindInputs(int first, int count, double** buffers, int nBuffers)
 void IFxBase::BindInputsFromFloat(int first, int count, float** buffers, int nBuffers, int nFrames)
 {
   BindRange(mInputPorts, first, count, buffers, nBuffers, [nFrames](int index, IInputPort& port, float* host) {
-    std::printf("attaching channel %d ...", index);
+    const bool announce = host && !port.mFloatAttached;
+    if (announce)
+      std::printf("attaching channel %d ...", index);
     // The samples are widened slice by slice when the block runs.
     port.mHostFloat = host;
     port.mHostFloatFrames = host ? std::max(nFrames, 0) : 0;
+    port.mFloatAttached = host != nullptr;
     *port.mDestination = port.ScratchOrNull();
-    std::printf("done\n");
+    if (announce)
+      std::printf("done\n");
   });
 }
 

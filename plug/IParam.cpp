@@ -25,6 +25,8 @@ void IParam::SetupCommon(EParamKind kind, const char* name, double defaultValue,
   CopyCut(mGroup, kTextSize, group);
   mDefault = defaultValue;
   mValue.store(defaultValue, std::memory_order_relaxed);
+  mApplied = defaultValue;
+  mAppliedNormalized = std::nan("");
 }
 
 void IParam::SetupSwitch(const char* name, bool defaultValue, const char* label, const char* group)
@@ -99,7 +101,9 @@ void IParam::Set(double plain)
 {
   if (!std::isfinite(plain))
     return;
-  mValue.store(std::clamp(plain, mMin, mMax), std::memory_order_relaxed);
+  mApplied = std::clamp(plain, mMin, mMax);
+  mAppliedNormalized = std::nan("");
+  mValue.store(mApplied, std::memory_order_relaxed);
 }
 
 double IParam::FromNormalized(double normalized) const
@@ -112,13 +116,37 @@ double IParam::FromNormalized(double normalized) const
   return std::min(v, mMax);
 }
 
+double IParam::SnappedFromNormalized(double normalized) const
+{
+  return std::isfinite(normalized) ? FromNormalized(std::clamp(normalized, 0.0, 1.0)) : std::nan("");
+}
+
 void IParam::SetFromNormalized(double normalized)
 {
-  if (!std::isfinite(normalized))
+  double v = SnappedFromNormalized(normalized);
+  if (!std::isfinite(v))
     return;
-  double v = FromNormalized(std::clamp(normalized, 0.0, 1.0));
+  Set(v);
+  mAppliedNormalized = std::clamp(normalized, 0.0, 1.0);
+}
+
+void IParam::StoreFromNormalized(double normalized)
+{
+  double v = SnappedFromNormalized(normalized);
   if (std::isfinite(v))
     mValue.store(v, std::memory_order_relaxed);
+}
+
+bool IParam::IsApplied(double normalized) const
+{
+  const float host = static_cast<float>(normalized);
+  return host == static_cast<float>(NormalizeValue(mApplied)) ||
+         (std::isfinite(mAppliedNormalized) && host == static_cast<float>(mAppliedNormalized));
+}
+
+void IParam::RestoreApplied()
+{
+  mValue.store(mApplied, std::memory_order_relaxed);
 }
 
 double IParam::NormalizeValue(double plain) const

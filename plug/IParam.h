@@ -40,9 +40,14 @@ public:
   void SetCurve(double shape);
 
   // Both ignore a value that is not finite, so that a broken host or file
-  // cannot poison the engine with NaN.
+  // cannot poison the engine with NaN. They write the value the engine
+  // takes up (its handler runs next, under the plug-in mutex);
+  // SetFromNormalized also keeps the normalized value it came as.
   void Set(double plain);
   void SetFromNormalized(double normalized);
+  // An edit controller's copy, stored before the engine has heard of it
+  // (the value reaches the engine when a block delivers it).
+  void StoreFromNormalized(double normalized);
 
   double Value() const { return mValue.load(std::memory_order_relaxed); }
   EParamKind Kind() const { return mKind; }
@@ -59,6 +64,13 @@ public:
   // Hosts keep a normalized value as a 32-bit float: one that matches this
   // parameter's at that precision is the host handing back what it was told.
   bool HoldsNormalized(double normalized) const;
+  // Under the plug-in mutex: whether a host value is the one the engine last
+  // took up, at a host's 32-bit precision: the normalized value it came as,
+  // or that of the plain value it became. Such a value is an echo.
+  bool IsApplied(double normalized) const;
+  // Under the plug-in mutex: the value goes back to the one the engine
+  // plays, dropping a copy stored since that the host has now overruled.
+  void RestoreApplied();
   double NormalizeValue(double plain) const;
   double ValueToGain() const;
 
@@ -77,9 +89,15 @@ public:
 private:
   void SetupCommon(EParamKind kind, const char* name, double defaultValue, const char* label, const char* group);
   double FromNormalized(double normalized) const;
+  // The plain value a host's normalized value stores, or NaN for no number.
+  double SnappedFromNormalized(double normalized) const;
 
   EParamKind mKind = kParamKindNone;
   std::atomic<double> mValue{0.0};
+  // What the engine last took up: the plain value, and the normalized value
+  // it came as (NaN when it came as a plain value). Under the plug-in mutex.
+  double mApplied = 0.0;
+  double mAppliedNormalized = 0.0;
   double mMin = 0.0;
   double mMax = 1.0;
   double mStep = 1.0;

@@ -162,7 +162,6 @@ tresult VST3_CALL IFxVST3::initialize(FUnknown* context)
         addEventInput(u"MIDI Input", 1);
       AddHostParameters();
     }
-    mHostProgramValue = 0.0;
     LoadPresetSlot(0);
     if (host)
       host->release();
@@ -285,12 +284,16 @@ tresult VST3_CALL IFxVST3::setBusArrangements(SpeakerArrangement* inputs, int32 
 
 tresult IFxVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs, int32 numOuts)
 {
-  ConnectInputs(0, NInChannels(), false);
-  ConnectOutputs(0, NOutChannels(), false);
   int a = numIns > 0 && inputs ? SpeakerArr::getChannelCount(inputs[0]) : 0;
   int b = numOuts > 0 && outputs ? SpeakerArr::getChannelCount(outputs[0]) : 0;
-  if (!LegalIO(a, b))
+  // A refused arrangement leaves the buses as they were: the host goes on
+  // with the ones it reads back.
+  const bool mainOnly = numIns == 1 && mSidechainChannels == 0;
+  const bool withSidechain = numIns == 2 && mSidechainChannels != 0;
+  if (!LegalIO(a, b) || !(mainOnly || withSidechain))
     return kResultFalse;
+  ConnectInputs(0, NInChannels(), false);
+  ConnectOutputs(0, NOutChannels(), false);
   AudioBus* in = GetInputAudioBus(0);
   if (in && in->getChannelCount() != a)
   {
@@ -303,10 +306,8 @@ tresult IFxVST3::ArrangeBuses(SpeakerArrangement* inputs, int32 numIns, SpeakerA
     mAudioOutputs.remove(0);
     addAudioOutput(u"Output", SpeakerArrangementFromChannelCount(b));
   }
-  if (numIns == 1 && mSidechainChannels == 0)
+  if (mainOnly)
     return kResultOk;
-  if (numIns != 2 || mSidechainChannels == 0)
-    return kResultFalse;
   int sc = inputs ? SpeakerArr::getChannelCount(inputs[1]) : 0;
   AudioBus* side = GetInputAudioBus(1);
   if (!side || side->getChannelCount() == sc)
@@ -327,7 +328,11 @@ tresult VST3_CALL IFxVST3::setActive(TBool state)
 
 tresult VST3_CALL IFxVST3::setupProcessing(ProcessSetup& setup)
 {
-  // main thread
+  // main thread. A running block writes the scratch buffers and reads the
+  // set-up, so both change only while the component is inactive.
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (mActive)
+    return kResultFalse;
   if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
     return kResultFalse;
   // The engine runs at the rate cut to whole hertz, so below 1 Hz it would

@@ -142,10 +142,6 @@ protected:
   // setActive on and off.
   bool mInitialized = false;
   bool mActive = false;
-  // The value the host holds for "Preset": the 0 that getParamNormalized
-  // answers after initialisation and after each restored state, else the
-  // last value the host sent. Written under the mutex.
-  double mHostProgramValue = 0.0;
   // Plain values the host knows in the block being processed; what differs
   // from them at the end of the parameter changes the plug-in changed itself.
   std::vector<double> mValuesHostKnows;

@@ -86,13 +86,9 @@ void IFxVST3::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (id == kPresetParamTag)
     {
-      // A host hands back the value it holds (a session reload does); only a
-      // new one is a program change, so a restored state is not overwritten.
-      if (static_cast<float>(value) != static_cast<float>(mHostProgramValue))
-      {
-        mHostProgramValue = value;
-        LoadPresetSlot(static_cast<int>(NPresets() * value));
-      }
+      // Every program change loads its program, the one chosen before too:
+      // choosing it again reverts the edits since.
+      LoadPresetSlot(static_cast<int>(NPresets() * value));
     }
     else if (id < static_cast<ParamID>(NParams()))
     {

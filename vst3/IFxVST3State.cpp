@@ -77,16 +77,17 @@ tresult VST3_CALL IFxVST3::setState(IBStream* stream)
     tresult readResult = kResultOk;
     if (ReadFully(stream, state.Bytes(), size, &readResult) < size)
       return kResultFalse;
+    // A stream may answer kResultOk to a read at its end: what counts is how
+    // many bytes came. A record without its bypass word is whole; one cut
+    // inside it is not.
     int32_t bypass = 0;
-    const bool haveBypass =
-        ReadFully(stream, &bypass, sizeof bypass, &readResult) == static_cast<int32>(sizeof bypass);
-    if (!haveBypass && readResult != kResultOk)
+    const int32 bypassBytes = ReadFully(stream, &bypass, sizeof bypass, &readResult);
+    const bool haveBypass = bypassBytes == static_cast<int32>(sizeof bypass);
+    if (!haveBypass && (bypassBytes > 0 || readResult != kResultOk))
       return kResultFalse;
 
     UnserializeCurrentState(&state, 0);
     RefreshParamControls();
-    // The host reads 0 for "Preset" from now on and may hand that back.
-    mHostProgramValue = 0.0;
     // Without its four bytes the bypass stays.
     if (haveBypass)
       mBypassed = bypass != 0;
@@ -106,7 +107,7 @@ tresult VST3_CALL IFxVST3::setParamNormalized(ParamID id, ParamValue value)
     return kResultFalse;
   // A host that sends back what it read must not snap the value it read.
   if (std::isfinite(value) && !param->HoldsNormalized(value))
-    param->SetFromNormalized(value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value);
+    param->StoreFromNormalized(value);
   return kResultOk;
 }
 

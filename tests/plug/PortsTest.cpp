@@ -73,17 +73,40 @@ TEST(Ports, BindNeverReadsPastTheHostArrayAndNullIsUnconnected)
   EXPECT_FALSE(plug.InputConnected(1));
 }
 
-TEST(Ports, FloatBindingPrintsOneLinePerChannel)
+// The console hears of a channel when it is attached to a host channel, not
+// at every block: a host's standard output may be a pipe that nobody drains.
+TEST(Ports, FloatBindingPrintsWhenAChannelIsAttached)
 {
   TestPlug plug;
   plug.ChangeBlockSize(4);
   float a[4] = {1, 2, 3, 4};
-  float* host[] = {a};
-  plug.ConnectInputs(1, 1, false);
-  testing::internal::CaptureStdout();
-  plug.BindInputsFromFloat(0, 2, host, 1, 4);
-  std::fflush(stdout);
-  EXPECT_EQ("attaching channel 0 ...done\nattaching channel 1 ...done\n", testing::internal::GetCapturedStdout());
+  float b[4] = {5, 6, 7, 8};
+  float* one[] = {a};
+  float* two[] = {a, b};
+  struct Step
+  {
+    bool mSecondConnected;
+    float** mHost;
+    int mCount;
+    const char* mPrinted;
+  };
+  const Step steps[] = {
+      {false, one, 1, "attaching channel 0 ...done\n"},
+      {false, one, 1, ""},
+      {true, two, 2, "attaching channel 1 ...done\n"},
+      {true, two, 2, ""},
+      {false, one, 1, ""},
+      {true, two, 2, "attaching channel 1 ...done\n"},
+  };
+  for (const Step& s : steps)
+  {
+    plug.ConnectInputs(0, 2, true);
+    plug.ConnectInputs(1, 1, s.mSecondConnected);
+    testing::internal::CaptureStdout();
+    plug.BindInputsFromFloat(0, 2, s.mHost, s.mCount, 4);
+    std::fflush(stdout);
+    EXPECT_EQ(s.mPrinted, testing::internal::GetCapturedStdout());
+  }
 }
 
 TEST(Ports, DefaultBlockCopiesInputsAndZeroFillsExtraOutputs)

@@ -87,6 +87,8 @@ public:
   }
   tresult Setup(int32 sampleSize, double rate = 44100.0, int32 maxBlock = kMaxBlock)
   {
+    // As hosts do: a new set-up only while the component is inactive.
+    mComponent->setActive(0);
     ProcessSetup setup{kRealtime, sampleSize, maxBlock, rate};
     tresult r = mProcessor->setupProcessing(setup);
     mComponent->setActive(1);

@@ -108,4 +108,39 @@ TEST(ModuleRace, BusesChangeOnlyBetweenBlocks)
   EXPECT_GE(refused, kMainRounds);
 }
 
+TEST(ModuleRace, SetUpChangesOnlyWhileInactive)
+{
+  Vst3Module module;
+  std::string error;
+  ASSERT_TRUE(module.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  Instance instance(module.Factory());
+  ASSERT_TRUE(instance.Valid());
+  instance.Initialize();
+  ASSERT_EQ(instance.Setup(kSample64, 8000.0), kResultOk);
+
+  constexpr int kBlocks = 2000;
+  std::atomic<bool> audioDone{false};
+  std::atomic<bool> mainRunning{false};
+  std::thread audio([&] {
+    while (!mainRunning)
+      std::this_thread::yield();
+    const auto in = Sine<double>(kMaxBlock);
+    for (int b = 0; b < kBlocks; ++b)
+      instance.Run(in);
+    audioDone = true;
+  });
+
+  // Each set-up would reallocate the scratch buffers a running block writes.
+  int refused = 0;
+  mainRunning = true;
+  for (int round = 0; round < 300 || !audioDone; ++round)
+  {
+    ProcessSetup setup{kRealtime, kSample64, round % 2 ? 16 : 4 * kMaxBlock, round % 2 ? 8000.0 : 11025.0};
+    if (instance.mProcessor->setupProcessing(setup) == kResultFalse)
+      ++refused;
+  }
+  audio.join();
+  EXPECT_GE(refused, 300);
+}
+
 } // namespace

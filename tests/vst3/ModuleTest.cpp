@@ -315,6 +315,12 @@ TEST_F(ModuleTest, SetStateTakesOnlyWholeParameterBlocks)
       // A stream that fails in the bypass word changes nothing at all.
       {88, false, kResultFalse, kInitialState},
       {88, true, kResultOk, concat(restoredParams, bypassOff)},
+      // A stream may answer kResultOk to a read at its end: a record cut
+      // inside the bypass word is no record, whatever the answer.
+      {89, true, kResultFalse, kInitialState},
+      {90, true, kResultFalse, kInitialState},
+      {91, true, kResultFalse, kInitialState},
+      {91, false, kResultFalse, kInitialState},
       {92, false, kResultOk, full},
       {100, false, kResultOk, full},
   };
@@ -525,7 +531,16 @@ TEST_F(ModuleTest, MonoArrangementGivesMonoBuses)
 {
   auto instance = MakeInitialized();
   SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;
+  SpeakerArrangement twoMono[] = {mono, mono};
+  // A refused arrangement leaves the buses as they were.
   EXPECT_EQ(instance->mProcessor->setBusArrangements(&stereo, 1, &mono, 1), kResultFalse);
+  EXPECT_EQ(instance->mProcessor->setBusArrangements(twoMono, 2, &mono, 1), kResultFalse);
+  for (BusDirection dir : {kInput, kOutput})
+  {
+    BusInfo before;
+    ASSERT_EQ(instance->mComponent->getBusInfo(kAudio, dir, 0, before), kResultOk);
+    EXPECT_EQ(before.channelCount, 2) << dir;
+  }
   ASSERT_EQ(instance->mProcessor->setBusArrangements(&mono, 1, &mono, 1), kResultOk);
   BusInfo bus;
   ASSERT_EQ(instance->mComponent->getBusInfo(kAudio, kInput, 0, bus), kResultOk);
@@ -659,6 +674,7 @@ TEST_F(ModuleTest, SetupRefusesUnusableArguments)
 {
   auto instance = MakeInitialized();
   ASSERT_EQ(instance->Setup(kSample32, 48000.0), kResultOk);
+  ASSERT_EQ(instance->mComponent->setActive(0), kResultOk);
   uint32 tail = instance->mProcessor->getTailSamples();
   struct Case
   {
@@ -680,6 +696,56 @@ TEST_F(ModuleTest, SetupRefusesUnusableArguments)
   EXPECT_EQ(instance->mProcessor->getTailSamples(), tail);
   EXPECT_EQ(instance->mProcessor->canProcessSampleSize(1), kResultOk);
   EXPECT_EQ(instance->mProcessor->canProcessSampleSize(-1), kResultFalse);
+}
+
+// An active component may be inside a block that writes the scratch
+// buffers and reads the set-up: a new set-up waits until it is inactive.
+TEST_F(ModuleTest, SetupWhileActiveIsRefusedAndChangesNothing)
+{
+  auto instance = MakeInitialized();
+  auto reference = MakeInitialized();
+  ASSERT_EQ(instance->Setup(kSample64, 44100.0), kResultOk);
+  ASSERT_EQ(reference->Setup(kSample64, 44100.0), kResultOk);
+  const uint32 tail = instance->mProcessor->getTailSamples();
+  ProcessSetup other{kOffline, kSample32, 4 * kMaxBlock, 96000.0};
+  EXPECT_EQ(instance->mProcessor->setupProcessing(other), kResultFalse);
+  EXPECT_EQ(instance->mProcessor->getTailSamples(), tail);
+  // Still 64-bit blocks at the old rate, in the old slices.
+  EXPECT_EQ(instance->Run(Impulse<double>(4 * kMaxBlock)), reference->Run(Impulse<double>(4 * kMaxBlock)));
+
+  ASSERT_EQ(instance->mComponent->setActive(0), kResultOk);
+  EXPECT_EQ(instance->mProcessor->setupProcessing(other), kResultOk);
+  EXPECT_NE(instance->mProcessor->getTailSamples(), tail);
+}
+
+// A 32-bit block names an input channel on the console when it attaches it
+// anew, not in every block: a host's standard output may be a pipe that
+// nobody drains.
+TEST_F(ModuleTest, FloatBlocksPrintOnlyWhenAChannelIsAttachedAnew)
+{
+  auto instance = MakeInitialized();
+  ASSERT_EQ(instance->Setup(kSample32), kResultOk);
+  struct Case
+  {
+    int inputs;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {2, "attaching channel 0 ...done\nattaching channel 1 ...done\n"},
+      {2, ""},
+      {1, ""},
+      {1, ""},
+      {2, "attaching channel 1 ...done\n"},
+  };
+  for (const Case& c : cases)
+  {
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    for (int b = 0; b < 20; ++b)
+      instance->Run(Sine<float>(kMaxBlock, c.inputs));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.inputs;
+  }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A host's session saved and reopened as widely used hosts do it: the state
 // from getState and a 32-bit float copy of every host parameter's
-// getParamNormalized. On reopening the host hands every copy back, either
+// getParamNormalized but the program change. On reopening the host hands every copy back, either
 // queued before setState and delivered in the next block, or through
 // setParamNormalized after setState. Neither may change what was restored.
 #include <gtest/gtest.h>
@@ -35,8 +35,11 @@ Session Save(EffectHost& host)
   Session s;
   std::string error;
   EXPECT_TRUE(host.GetState(s.mState, error)) << error;
+  // A program change is no control the host keeps: it is neither saved nor sent back.
+  const vst3host::ParamDesc* program = host.ProgramChangeParameter();
   for (const vst3host::ParamDesc& p : host.Parameters())
-    s.mValues.emplace_back(p.mId, static_cast<float>(host.Normalized(p.mId)));
+    if (!program || p.mId != program->mId)
+      s.mValues.emplace_back(p.mId, static_cast<float>(host.Normalized(p.mId)));
   return s;
 }
 
