@@ -1,5 +1,6 @@
 #include "aax/IFxAAX.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,10 @@ int ParamIndexFromId(AAX_CParamID identifier)
   return static_cast<int>(std::strtol(identifier, nullptr, 10)) - 1;
 }
 
-AAX_IParameter* MakeHostParameter(const IParam& p, const char* id)
+// The host's default is the value the parameter has in the plug-in's default
+// setting, which EffectInit has set up: a host that resets a parameter, or
+// tells each its default after initialisation, changes nothing.
+AAX_IParameter* MakeHostParameter(const IParam& p, const char* id, double defaultValue)
 {
   switch (p.Kind())
   {
@@ -29,7 +33,7 @@ AAX_IParameter* MakeHostParameter(const IParam& p, const char* id)
       const char* text = p.ValueTextAt(k, &value);
       texts[value] = AAX_CString(text);
     }
-    auto* param = new AAX_CParameter<int>(id, AAX_CString(p.Name()), static_cast<int>(p.Default()),
+    auto* param = new AAX_CParameter<int>(id, AAX_CString(p.Name()), static_cast<int>(defaultValue),
                                           AAX_CLinearTaperDelegate<int, 0>(static_cast<int>(p.Min()),
                                                                            static_cast<int>(p.Max())),
                                           AAX_CStringDisplayDelegate<int>(texts), p.CanAutomate());
@@ -40,7 +44,7 @@ AAX_IParameter* MakeHostParameter(const IParam& p, const char* id)
   case kParamKindInteger:
   {
     auto* param = new AAX_CParameter<int>(
-        id, AAX_CString(p.Name()), static_cast<int>(p.Default()),
+        id, AAX_CString(p.Name()), static_cast<int>(defaultValue),
         AAX_CLinearTaperDelegate<int, 0>(static_cast<int>(p.Min()), static_cast<int>(p.Max())),
         AAX_CUnitDisplayDelegateDecorator<int>(AAX_CNumberDisplayDelegate<int, 2, 0>(), AAX_CString(p.UnitLabel())),
         p.CanAutomate());
@@ -51,7 +55,7 @@ AAX_IParameter* MakeHostParameter(const IParam& p, const char* id)
   case kParamKindContinuous:
   {
     auto* param = new AAX_CParameter<double>(
-        id, AAX_CString(p.Name()), p.Default(), AAX_CIFxTaperDelegate<double>(p.Min(), p.Max(), p.Shape()),
+        id, AAX_CString(p.Name()), defaultValue, AAX_CIFxTaperDelegate<double>(p.Min(), p.Max(), p.Shape()),
         AAX_CUnitDisplayDelegateDecorator<double>(AAX_CNumberDisplayDelegate<double, 2, 0>(),
                                                   AAX_CString(p.UnitLabel())),
         p.CanAutomate());
@@ -76,7 +80,7 @@ IFxAAX::IFxAAX(IFxInstanceInfo, int nParams, const char* channelIOText, int nPre
   ConnectInputs(0, NInChannels(), true);
   ConnectOutputs(0, NOutChannels(), true);
   CreateLatencyRing();
-  mHandled.assign(static_cast<std::size_t>(NParams()), false);
+  mUnanswered.resize(static_cast<std::size_t>(NParams()));
   // The host's buffers are never longer; longer calls run in slices of this.
   ChangeBlockSize(1024);
   SetHost("ProTools", version);
@@ -109,6 +113,20 @@ AAX_Result IFxAAX::Initialize(AAX_IController* controller, AAX_ITransport* trans
 AAX_Result IFxAAX::EffectInit()
 {
   // main thread, from Initialize, before any render call
+  float rate = 44100.0f;
+  if (mController)
+    mController->GetSampleRate(&rate);
+  StoreSampleRate(static_cast<double>(rate));
+  {
+    // As a VST3 host's initialisation does, the engine is set up from the
+    // parameters (the rebuild writes the room's width and length), then for
+    // the rate: a host that sends nothing plays the default setting.
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    ReapplyAllParams(kParamFromState);
+    RefreshParamControls();
+  }
+  ResetProcessing();
+
   auto* bypass = new AAX_CParameter<bool>(kAAX_MasterBypassID, AAX_CString("Master Bypass"), false,
                                           AAX_CBinaryTaperDelegate<bool>(),
                                           AAX_CBinaryDisplayDelegate<bool>("bypass", "on"), true);
@@ -122,14 +140,8 @@ AAX_Result IFxAAX::EffectInit()
     char id[33];
     std::snprintf(id, sizeof id, "%i", i + 1);
     mParamIdList.push_back(std::make_unique<std::string>(id));
-    mParameterManager.AddParameter(MakeHostParameter(*GetParam(i), id));
+    mParameterManager.AddParameter(MakeHostParameter(*GetParam(i), id, GetParam(i)->Value()));
   }
-
-  float rate = 44100.0f;
-  if (mController)
-    mController->GetSampleRate(&rate);
-  StoreSampleRate(static_cast<double>(rate));
-  ResetProcessing();
   return AAX_SUCCESS;
 }
 
@@ -142,59 +154,96 @@ AAX_Result IFxAAX::UpdateParameterNormalizedValue(AAX_CParamID identifier, doubl
   if (!std::isfinite(value))
     return AAX_SUCCESS;
   value = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
-  host->UpdateNormalizedValue(value);
   int index = ParamIndexFromId(identifier);
+  bool changed = false;
+  if (index >= 0 && index < NParams())
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    // The host answering the plug-in's own request tells the plug-in
+    // nothing. An answer to one since superseded would even undo a later
+    // value: the host's copy waits for the answer to that.
+    EAnswer answer = TakeAnswer(index, value);
+    if (answer == EAnswer::kSuperseded)
+      return AAX_SUCCESS;
+    host->UpdateNormalizedValue(value);
+    changed = answer == EAnswer::kNone && SetParameterFromHost(index, value);
+  }
+  else
+  {
+    host->UpdateNormalizedValue(value);
+  }
   // A value that rebuilds the room (Room Type) overwrites width and length
   // behind the host's copies of them.
-  if (index >= 0 && index < NParams() && ApplyHostValue(index, value))
+  if (changed)
     ReportStaleHostValues(index);
   AAX_Result r = mPacketDispatcher.SetDirty(identifier, true);
   ++mNumPlugInChanges;
   return r;
 }
 
-bool IFxAAX::ApplyHostValue(int paramIdx, double normalized)
+IFxAAX::EAnswer IFxAAX::TakeAnswer(int paramIdx, double normalized)
 {
-  // An echo of a value the plug-in has handled changes nothing. A host
-  // telling each parameter its default after Initialize still sets the
-  // engine up, though the host itself changed nothing.
-  std::lock_guard<std::recursive_mutex> lock(mMutex);
-  const bool first = !mHandled[static_cast<std::size_t>(paramIdx)];
-  mHandled[static_cast<std::size_t>(paramIdx)] = true;
-  if (SetParameterFromHost(paramIdx, normalized))
-    return true;
-  if (first)
-    HandleParamChange(paramIdx, kParamFromHost);
-  return false;
+  std::deque<float>& asked = mUnanswered[static_cast<std::size_t>(paramIdx)];
+  // The host answers in the order asked: an answer takes its request and
+  // every earlier one, which the host will not answer any more.
+  auto it = std::find(asked.begin(), asked.end(), static_cast<float>(normalized));
+  if (it == asked.end())
+    return EAnswer::kNone;
+  const bool latest = it + 1 == asked.end();
+  asked.erase(asked.begin(), it + 1);
+  return latest ? EAnswer::kLatest : EAnswer::kSuperseded;
 }
 
-void IFxAAX::MarkHandled(int paramIdx)
+void IFxAAX::RequestHostValue(int paramIdx, double normalized)
 {
-  std::lock_guard<std::recursive_mutex> lock(mMutex);
-  if (paramIdx >= 0 && paramIdx < static_cast<int>(mHandled.size()))
-    mHandled[static_cast<std::size_t>(paramIdx)] = true;
+  const char* id = ParamId(paramIdx);
+  if (!id)
+    return;
+  // Without an automation delegate the parameter takes the value itself and
+  // no answer comes.
+  if (mAutomationDelegate)
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    std::deque<float>& asked = mUnanswered[static_cast<std::size_t>(paramIdx)];
+    // A host that stopped answering must not make the list grow forever.
+    if (asked.size() == kMaxUnanswered)
+      asked.pop_front();
+    asked.push_back(static_cast<float>(normalized));
+  }
+  SetParameterNormalizedValue(id, normalized);
 }
 
 void IFxAAX::InformHostOfParamValuesChanged()
 {
-  // main thread: a preset or program file loaded from the editor, a room
-  // rebuilt by an edit
+  // main thread, outside the plug-in mutex: a preset or program file loaded
+  // from the editor, a room rebuilt by an edit
   ReportStaleHostValues(-1);
 }
 
 void IFxAAX::ReportStaleHostValues(int skipIdx)
 {
-  for (int i = 0; i < NParams(); ++i)
+  // Gathered under the mutex, sent outside it: the host may answer each at
+  // once, on another thread.
+  std::vector<std::pair<int, double>> stale;
   {
-    const char* id = i == skipIdx ? nullptr : ParamId(i);
-    AAX_IParameter* host = id ? mParameterManager.GetParameterByID(id) : nullptr;
-    // Hosts keep a float: one that matches the plug-in's value is up to date.
-    if (!host || GetParam(i)->HoldsNormalized(host->GetNormalizedValue()))
-      continue;
-    // The plug-in has handled what it sends; the host's answer is an echo.
-    MarkHandled(i);
-    host->SetNormalizedValue(GetParam(i)->NormalizedValue());
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    for (int i = 0; i < NParams(); ++i)
+    {
+      const char* id = i == skipIdx ? nullptr : ParamId(i);
+      AAX_IParameter* host = id ? mParameterManager.GetParameterByID(id) : nullptr;
+      if (!host)
+        continue;
+      // Hosts keep a float: the copy the host holds, or the one it will hold
+      // once it has answered the latest request.
+      const std::deque<float>& asked = mUnanswered[static_cast<std::size_t>(i)];
+      const float hostValue = asked.empty() ? static_cast<float>(host->GetNormalizedValue()) : asked.back();
+      const double value = GetParam(i)->NormalizedValue();
+      if (static_cast<float>(value) != hostValue)
+        stale.emplace_back(i, value);
+    }
   }
+  for (const auto& [index, value] : stale)
+    RequestHostValue(index, value);
 }
 
 void IFxAAX::BeginInformHostOfParamChange(int paramIdx)
@@ -205,10 +254,7 @@ void IFxAAX::BeginInformHostOfParamChange(int paramIdx)
 
 void IFxAAX::InformHostOfParamChange(int paramIdx, double normalized)
 {
-  // An edit, whose handler runs once the host has been told.
-  MarkHandled(paramIdx);
-  if (const char* id = ParamId(paramIdx))
-    SetParameterNormalizedValue(id, normalized);
+  RequestHostValue(paramIdx, normalized);
 }
 
 void IFxAAX::EndInformHostOfParamChange(int paramIdx)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,12 +64,17 @@ private:
   const char* ParamId(int paramIdx) const;
   // Outputs of the channel configuration that has the fewest.
   int FewestOutputs() const;
-  // A host's value for a plug-in parameter; answers whether it changed the
-  // parameter (and so may have rebuilt the room).
-  bool ApplyHostValue(int paramIdx, double normalized);
-  void MarkHandled(int paramIdx);
-  // Sends the host each plug-in value its parameter no longer holds, but
-  // for the one at skipIdx (the value the host itself is setting).
+  // Sends the host a value for a plug-in parameter. A host that answers
+  // requests answers with its own float copy, at once or on a later turn;
+  // the value is kept until then so that the answer is known for one.
+  void RequestHostValue(int paramIdx, double normalized);
+  // Under the plug-in mutex: whether a host value answers one of the
+  // plug-in's requests for the parameter, and that request is the latest.
+  enum class EAnswer { kNone, kLatest, kSuperseded };
+  EAnswer TakeAnswer(int paramIdx, double normalized);
+  // Sends the host each plug-in value its copy will not hold once it has
+  // answered, but for the one at skipIdx (the value the host itself is
+  // setting). Call it outside the plug-in mutex.
   void ReportStaleHostValues(int skipIdx);
 
   // Made once by EffectInit on the main thread; every render reads it.
@@ -76,8 +82,8 @@ private:
   // Written by each render call, read by the transport queries on any thread.
   std::atomic<AAX_ITransport*> mHostTransport{nullptr};
   std::vector<std::unique_ptr<std::string>> mParamIdList;
-  // Parameters whose handler has run since construction, under the plug-in
-  // mutex: until then a host value equal to the one held is still news to
-  // the engine, which has only its constructor's settings.
-  std::vector<bool> mHandled;
+  // Per parameter, the requests the host has not answered yet, oldest first,
+  // as the 32-bit floats it keeps. Under the plug-in mutex.
+  static constexpr std::size_t kMaxUnanswered = 64;
+  std::vector<std::deque<float>> mUnanswered;
 };

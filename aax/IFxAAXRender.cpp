@@ -143,19 +143,18 @@ AAX_Result IFxAAX::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
   // refuse is refused here, before anything changes.
   if (CurrentStateLength(&blob, 0) < 0)
     return AAX_ERROR_INVALID_ARGUMENT;
-  UnserializeCurrentState(&blob, 0);
+  std::vector<double> restored(static_cast<std::size_t>(NParams()));
   {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    mHandled.assign(mHandled.size(), true);
-  }
-  // Outside the plug-in mutex: the host may answer each value at once.
-  for (int i = 0; i < NParams(); ++i)
-    if (const char* id = ParamId(i))
-      SetParameterNormalizedValue(id, GetParam(i)->NormalizedValue());
-  {
-    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    UnserializeCurrentState(&blob, 0);
     RefreshParamControls();
+    for (int i = 0; i < NParams(); ++i)
+      restored[static_cast<std::size_t>(i)] = GetParam(i)->NormalizedValue();
   }
+  // Outside the plug-in mutex: the host may answer each value at once, on
+  // another thread.
+  for (int i = 0; i < NParams(); ++i)
+    RequestHostValue(i, restored[static_cast<std::size_t>(i)]);
   ++mNumPlugInChanges;
   return AAX_SUCCESS;
 }

@@ -205,10 +205,24 @@ void IFxBase::SetParameterFromGUI(int paramIdx, double normalized)
   IParam* param = GetParam(paramIdx);
   if (!param)
     return;
-  std::lock_guard<std::recursive_mutex> lock(mMutex);
-  param->SetFromNormalized(normalized);
-  InformHostOfParamChange(paramIdx, normalized);
-  HandleParamChange(paramIdx, kParamFromEditor);
+  std::vector<double> before(mParams.size());
+  bool rewritten = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    for (std::size_t i = 0; i < mParams.size(); ++i)
+      before[i] = mParams[i]->Value();
+    param->SetFromNormalized(normalized);
+    before[static_cast<std::size_t>(paramIdx)] = param->Value();
+    InformHostOfParamChange(paramIdx, normalized);
+    HandleParamChange(paramIdx, kParamFromEditor);
+    for (std::size_t i = 0; i < mParams.size(); ++i)
+      rewritten = rewritten || mParams[i]->Value() != before[i];
+  }
+  // The handler rewrote values behind the host's copies (a room rebuild,
+  // the edited value too). The host hears of them once the mutex is free:
+  // it may answer at once, on another thread.
+  if (rewritten)
+    InformHostOfParamValuesChanged();
 }
 
 bool IFxBase::SetParameterFromHost(int paramIdx, double normalized)

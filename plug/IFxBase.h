@@ -232,6 +232,9 @@ protected:
   void BypassSlice(int nFrames);
   void SilenceHostOutputs(int nFrames, EOutputMode mode);
   int FillFreeSlot(const char* name);
+  // The file readers under the mutex; the Load...Data callers tell the host.
+  bool ReadProgramData(const IStateBlob& data);
+  bool ReadBankData(const IStateBlob& data);
 
   struct PresetSnapshot
   {

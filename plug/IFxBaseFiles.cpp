@@ -158,6 +158,16 @@ bool IFxBase::LoadProgramFile(const std::string& path)
 
 bool IFxBase::LoadProgramData(const IStateBlob& data)
 {
+  // The host hears of the new values once the mutex is free: it may answer
+  // at once, on another thread.
+  if (!ReadProgramData(data))
+    return false;
+  NotifyHostPresetLoaded();
+  return true;
+}
+
+bool IFxBase::ReadProgramData(const IStateBlob& data)
+{
   // Main thread, from the editor's preset menu.
   if (data.Size() < kProgramHeaderSize)
     return false;
@@ -193,7 +203,6 @@ bool IFxBase::LoadProgramData(const IStateBlob& data)
   std::string name = NameField(data, 28);
   ModifyCurrentPreset(name.c_str());
   LoadPresetSlot(mCurrentPreset);
-  NotifyHostPresetLoaded();
   return true;
 }
 
@@ -252,6 +261,14 @@ bool IFxBase::LoadBankFile(const std::string& path)
 
 bool IFxBase::LoadBankData(const IStateBlob& data)
 {
+  if (!ReadBankData(data))
+    return false;
+  NotifyHostPresetLoaded();
+  return true;
+}
+
+bool IFxBase::ReadBankData(const IStateBlob& data)
+{
   // Every bank variant carries at least the fixed header; anything shorter
   // is a cut file, not an empty bank.
   if (data.Size() < kBankHeaderSize)
@@ -273,7 +290,6 @@ bool IFxBase::LoadBankData(const IStateBlob& data)
       RestoreSnapshot(before);
       return false;
     }
-    NotifyHostPresetLoaded();
     return true;
   }
   if (!HasTag(data, 8, "FxBk"))
@@ -301,7 +317,6 @@ bool IFxBase::LoadBankData(const IStateBlob& data)
     }
   }
   LoadPresetSlot(currentField);
-  NotifyHostPresetLoaded();
   return true;
 }
 

@@ -122,10 +122,6 @@ void TarvikHalvane::HandleParamChange(int paramIdx, EParamSource source)
     return;
   double x = param->NormalizedValue();
   double v = param->Value();
-  // An edit of the height or the type rebuilds a proportional room, which
-  // overwrites width and length behind the host's back.
-  const double width = GetParam(kRoomWidth)->Value();
-  const double length = GetParam(kRoomLength)->Value();
   switch (paramIdx)
   {
   case kRoomHeight:
@@ -154,9 +150,6 @@ void TarvikHalvane::HandleParamChange(int paramIdx, EParamSource source)
   case kDryWet: mReverb.SetMix(x); break;
   default: break;
   }
-  if (source == kParamFromEditor &&
-      (GetParam(kRoomWidth)->Value() != width || GetParam(kRoomLength)->Value() != length))
-    InformHostOfParamValuesChanged();
 }
 
 void TarvikHalvane::RebuildRoom()

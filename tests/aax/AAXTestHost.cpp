@@ -1,7 +1,10 @@
 #include "tests/aax/AAXTestHost.h"
 #include "tools/host/SharedLibrary.h"
 
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <cstring>
 
 namespace aaxhost {
@@ -261,11 +264,35 @@ AAX_Result HostAutomation::PostSetValueRequest(AAX_CParamID id, double value) co
     return AAX_SUCCESS;
   const float kept = static_cast<float>(value);
   if (mAnswerLater)
+  {
     mPending.emplace_back(id, kept);
+  }
+  else if (mAnswerOnThread)
+  {
+    auto answered = std::make_shared<std::promise<void>>();
+    std::future<void> done = answered->get_future();
+    mAnswering.emplace_back([params = mAnswerTo, name = std::string(id), kept, answered] {
+      params->UpdateParameterNormalizedValue(name.c_str(), kept, AAX_eUpdateSource_Unspecified);
+      answered->set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+      ++mAnswersThatWaited;
+  }
   else
+  {
     mAnswerTo->UpdateParameterNormalizedValue(id, kept, AAX_eUpdateSource_Unspecified);
+  }
   return AAX_SUCCESS;
 }
+
+void HostAutomation::JoinAnswers()
+{
+  for (std::thread& t : mAnswering)
+    t.join();
+  mAnswering.clear();
+}
+
+HostAutomation::~HostAutomation() { JoinAnswers(); }
 
 void HostAutomation::DeliverAnswers()
 {
@@ -348,6 +375,7 @@ AAX_Result HostViewContainer::HandleParameterMouseDown(AAX_CParamID id, uint32_t
 
 HostInstance::~HostInstance()
 {
+  mAutomation.JoinAnswers();
   mContexts.clear();
   if (mParams)
     mParams->Release();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,21 +113,30 @@ public:
 // Records the plug-in's gestures and value requests. A host that accepts a
 // request answers it with an update carrying its own copy of the value, a
 // 32-bit float: at once, or with mAnswerLater on its next turn
-// (DeliverAnswers), in the order asked.
+// (DeliverAnswers), in the order asked. With mAnswerOnThread it answers at
+// once from a thread of its own and waits a while for that answer, as a
+// host whose parameter thread is another than the caller's: an answer that
+// could not run meanwhile is counted in mAnswersThatWaited.
 class HostAutomation : public AAX_IAutomationDelegate
 {
 public:
+  ~HostAutomation() override;
   AAX_Result PostSetValueRequest(AAX_CParamID id, double value) const override;
   AAX_Result PostTouchRequest(AAX_CParamID id) override;
   AAX_Result PostReleaseRequest(AAX_CParamID id) override;
   void DeliverAnswers();
+  // Waits for every answer a thread of its own is giving.
+  void JoinAnswers();
 
   mutable std::vector<std::string> mCalls;
   AAX_IEffectParameters* mAnswerTo = nullptr;
   bool mAnswerLater = false;
+  bool mAnswerOnThread = false;
+  mutable int mAnswersThatWaited = 0;
 
 private:
   mutable std::vector<std::pair<std::string, float>> mPending;
+  mutable std::vector<std::thread> mAnswering;
 };
 
 class HostTransport : public AAX_ITransport

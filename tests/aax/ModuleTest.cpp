@@ -640,37 +640,123 @@ TEST_F(AAXModuleTest, ARestoredRoomStaysAsSavedThroughAHostThatAnswersEachValue)
   }
 }
 
-// The engine has only its constructor's settings until each parameter's
-// handler runs. A host that tells every parameter its default after
-// Initialize sets it up, though each value equals the one held: the room is
-// built and the sound is the VST3 module's default one.
-TEST_F(AAXModuleTest, HostDefaultsAfterInitialisationSetTheEngineUp)
+// The host's copy of each parameter as a 32-bit float, and the plug-in's
+// value normalized from its chunk, for the eleven plug-in parameters.
+void ExpectHostCopiesMatch(AAX_IEffectParameters* p, const std::vector<unsigned char>& chunk)
+{
+  const double ranges[11][2] = {{1, 50}, {1, 150}, {1, 200}, {0, 100}, {0, 100}, {1, 100},
+                                {1, 100}, {0, 3},   {0, 200}, {1, 10},  {0, 100}};
+  for (int i = 0; i < 11; ++i)
+  {
+    double host = -1;
+    ASSERT_EQ(p->GetParameterNormalizedValue(std::to_string(i + 1).c_str(), &host), AAX_SUCCESS);
+    const double plug = (ChunkValue(chunk, i) - ranges[i][0]) / (ranges[i][1] - ranges[i][0]);
+    EXPECT_EQ(static_cast<float>(host), static_cast<float>(plug)) << "parameter " << i + 1;
+  }
+}
+
+// A host may tell every parameter its default after Initialize, once, twice
+// or not at all: the plug-in plays its default setting, the Small room at
+// 4 m (4 x 4.56 x 5.56), as the VST3 module does, and the host's copies are
+// the plug-in's values.
+TEST_F(AAXModuleTest, ANewInstancePlaysTheDefaultSettingWhateverDefaultsTheHostSends)
 {
   vst3host::Vst3Module vst3;
   std::string error;
   ASSERT_TRUE(vst3.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
-  HostInstance instance;
-  ASSERT_TRUE(instance.Create(mDescription, true, 48000.0f));
-  AAX_IEffectParameters* p = instance.mParams;
-  for (int id = 1; id <= 11; ++id)
-  {
-    const std::string name = std::to_string(id);
-    double value = -1;
-    ASSERT_EQ(p->GetParameterDefaultNormalizedValue(name.c_str(), &value), AAX_SUCCESS);
-    ASSERT_EQ(p->UpdateParameterNormalizedValue(name.c_str(), value, AAX_eUpdateSource_Parameter), AAX_SUCCESS);
-  }
-  AAX_Result r = -1;
-  const std::vector<unsigned char> state = instance.GetChunk(kChunkId, &r);
-  EXPECT_DOUBLE_EQ(ChunkValue(state, 1), 4.56);
-  EXPECT_DOUBLE_EQ(ChunkValue(state, 2), 5.56);
-
   const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
   ASSERT_NE(stereo, nullptr);
   const int frames = 48000 / 2;
   std::vector<float> left = TestSignal(frames, 9);
   std::vector<float> right = TestSignal(frames, 10);
-  ExpectSameReverb(RenderAAX(instance, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 4096),
-                   RenderVst3(vst3, 2, state, left, right));
+  const double defaults[11] = {4, 4.56, 5.56, 20, 20, 20, 50, 0, 100, 4, 50};
+  std::vector<unsigned char> defaultChunk(88);
+  std::memcpy(defaultChunk.data(), defaults, 88);
+  const Rendered expected = RenderVst3(vst3, 2, defaultChunk, left, right);
+
+  for (int rounds : {0, 1, 2})
+    for (bool later : {false, true})
+    {
+      SCOPED_TRACE(std::to_string(rounds) + (later ? " rounds, answered later" : " rounds, answered at once"));
+      HostInstance instance;
+      ASSERT_TRUE(instance.Create(mDescription, false, 48000.0f));
+      instance.mAutomation.mAnswerLater = later;
+      ASSERT_EQ(instance.Initialize(), AAX_SUCCESS);
+      AAX_IEffectParameters* p = instance.mParams;
+      for (int round = 0; round < rounds; ++round)
+        for (int id = 1; id <= 11; ++id)
+        {
+          const std::string name = std::to_string(id);
+          double value = -1;
+          ASSERT_EQ(p->GetParameterDefaultNormalizedValue(name.c_str(), &value), AAX_SUCCESS);
+          ASSERT_EQ(p->UpdateParameterNormalizedValue(name.c_str(), value, AAX_eUpdateSource_Parameter),
+                    AAX_SUCCESS);
+        }
+      instance.mAutomation.DeliverAnswers();
+      AAX_Result r = -1;
+      const std::vector<unsigned char> state = instance.GetChunk(kChunkId, &r);
+      EXPECT_EQ(state, defaultChunk);
+      ExpectHostCopiesMatch(p, state);
+      ExpectSameReverb(RenderAAX(instance, *stereo, AAX_eStemFormat_Stereo, 2, left, right, 1024), expected);
+    }
+}
+
+// The host answers the plug-in's value requests with its own float copies,
+// here on its next turn. The answer to the latest request changes nothing;
+// an answer to a request since superseded is dropped; the host ends with the
+// plug-in's values and is asked for nothing more.
+TEST_F(AAXModuleTest, TheHostsAnswersToTheRequestsAreNoHostChanges)
+{
+  // "Small Color Space" as the factory preset holds it: 5.1 x 6.528 x 7.854 m.
+  const double colorSpace[11] = {5.099999904632568, 6.5279998779296875, 7.853999853134155, 71, 40, 44, 62, 3, 100, 4,
+                                 39};
+  const double customLarge[11] = {4, 6.4, 9.32, 20, 20, 20, 50, 3, 100, 4, 50};
+  auto chunkOf = [](const double* values) {
+    std::vector<unsigned char> chunk(88);
+    std::memcpy(chunk.data(), values, 88);
+    return chunk;
+  };
+  const double smallRoom[11] = {4, 4.56, 5.56, 20, 20, 20, 50, 0, 100, 4, 50};
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void(HostInstance&)> mActs;
+    std::vector<unsigned char> mEnd;
+  };
+  const Case cases[] = {
+      {"Room Type Large, then Small",
+       [](HostInstance& h) {
+         h.mParams->UpdateParameterNormalizedValue("8", 2.0 / 3.0, AAX_eUpdateSource_Parameter);
+         h.mParams->UpdateParameterNormalizedValue("8", 0.0, AAX_eUpdateSource_Parameter);
+       },
+       chunkOf(smallRoom)},
+      {"two restores",
+       [&](HostInstance& h) {
+         ASSERT_EQ(h.SetChunk(kChunkId, chunkOf(customLarge), 88), AAX_SUCCESS);
+         ASSERT_EQ(h.SetChunk(kChunkId, chunkOf(colorSpace), 88), AAX_SUCCESS);
+       },
+       chunkOf(colorSpace)},
+  };
+  for (const Case& c : cases)
+    for (bool later : {true, false})
+    {
+      SCOPED_TRACE(std::string(c.mWhat) + (later ? ", answered later" : ", answered at once"));
+      HostInstance instance;
+      ASSERT_TRUE(instance.Create(mDescription, true, 48000.0f));
+      instance.mAutomation.mAnswerLater = later;
+      c.mActs(instance);
+      const std::size_t asked = instance.mAutomation.mCalls.size();
+      instance.mAutomation.DeliverAnswers();
+      instance.mAutomation.DeliverAnswers();
+      EXPECT_EQ(instance.mAutomation.mCalls.size(), asked);
+      AAX_Result r = -1;
+      const std::vector<unsigned char> state = instance.GetChunk(kChunkId, &r);
+      EXPECT_EQ(state, c.mEnd);
+      bool equal = false;
+      instance.CompareChunk(kChunkId, c.mEnd, &equal);
+      EXPECT_TRUE(equal);
+      ExpectHostCopiesMatch(instance.mParams, state);
+    }
 }
 
 // A host's Room Type change rebuilds the room and overwrites width and

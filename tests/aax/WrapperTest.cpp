@@ -581,6 +581,59 @@ TEST(AAXEditor, HostParametersFollowValuesChangedBehindTheirEdits)
   std::remove(file.c_str());
 }
 
+// What the plug-in changes itself (a rebuild, a preset, a program file, a
+// chunk) it tells the host outside its mutex: a host that answers at once,
+// from its own parameter thread, is not kept waiting.
+TEST(AAXEditor, TheHostHearsOfTheValuesThePlugInChangedOutsideItsMutex)
+{
+  EditorFixture f;
+  auto* headless = dynamic_cast<IGraphicsHeadless*>(f.mEditor);
+  ASSERT_NE(headless, nullptr);
+  const std::string file = ::testing::TempDir() + "aax-outside-mutex.fxp";
+  ASSERT_TRUE(f.mPlug->SaveProgramFile(file));
+  auto pickFromMenu = [&](int item) {
+    headless->QueueMenuChoice({item});
+    if (item > TarvikHalvane::kNumPresets)
+      headless->QueueFileChoice(file);
+    IMouseKeys keys{true, false, false, false, false};
+    f.mEditor->DispatchPress(300, 110, &keys);
+    f.mEditor->DispatchRelease(300, 110, &keys);
+  };
+  HostAutomation& host = f.mInstance.mAutomation;
+  host.mAnswerOnThread = true;
+  AAX_Result r = -1;
+  const std::vector<unsigned char> initial = f.mInstance.GetChunk(AAX_FourCC("Tkhv"), &r);
+  struct Case
+  {
+    const char* mWhat;
+    std::function<void()> mAction;
+  };
+  const Case cases[] = {
+      {"the host's Room Type rebuilds the room",
+       [&] { f.mInstance.mParams->UpdateParameterNormalizedValue("8", 2.0 / 3.0, AAX_eUpdateSource_Parameter); }},
+      {"a preset from the menu", [&] { pickFromMenu(13); }},
+      {"a program file", [&] { pickFromMenu(16); }},
+      {"a chunk", [&] { f.mInstance.SetChunk(AAX_FourCC("Tkhv"), initial, 88); }},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    host.mCalls.clear();
+    host.mAnswersThatWaited = 0;
+    c.mAction();
+    host.JoinAnswers();
+    EXPECT_FALSE(host.mCalls.empty());
+    EXPECT_EQ(host.mAnswersThatWaited, 0);
+    for (int i = 0; i < kParamCount; ++i)
+    {
+      double value = -1;
+      f.mInstance.mParams->GetParameterNormalizedValue(std::to_string(i + 1).c_str(), &value);
+      EXPECT_TRUE(f.mPlug->GetParam(i)->HoldsNormalized(value)) << "parameter " << i << ": host " << value;
+    }
+  }
+  std::remove(file.c_str());
+}
+
 TEST(AAXEditor, ControlsFollowARestoredChunk)
 {
   EditorFixture f;
