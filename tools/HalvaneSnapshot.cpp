@@ -6,7 +6,6 @@
 // golden picture). The six images come from DIR, by default from this
 // build's bundle; a picture without them is refused.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +19,7 @@
 #include "tools/BesideTool.h"
 #include "tools/PngWriter.h"
 #include "tools/TestSignal.h"
+#include "tools/ToolOutput.h"
 #include "tools/host/NameMatch.h"
 
 namespace
@@ -101,21 +101,6 @@ bool ChoosePreset(TarvikHalvane& plug, IGraphicsHeadless& g, int index)
   return plug.CurrentPresetIdx() == index;
 }
 
-// Whether an output name says PNG (in any letter case), or is "-".
-bool NamesAPng(const std::string& path)
-{
-  if (path == "-")
-    return true;
-  const size_t slash = path.find_last_of('/');
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (name.size() <= 4)
-    return false;
-  std::string extension = name.substr(name.size() - 4);
-  for (char& c : extension)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".png";
-}
-
 // Standard output is the picture's alone: whatever the plug-in prints on
 // its way goes to standard error instead.
 std::FILE* TakeStandardOutput()
@@ -175,7 +160,7 @@ int main(int argc, char** argv)
   }
   if (output.empty())
     return Usage("give an output file");
-  if (!NamesAPng(output))
+  if (output != "-" && !NamesAPng(output))
     return Usage(("the output " + output + " is not named .png").c_str());
   std::FILE* toStdout = nullptr;
   if (output == "-" && !(toStdout = TakeStandardOutput()))

@@ -22,6 +22,9 @@ ToolRun RunRenderTool(const std::vector<std::string>& args, const std::string& s
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& shellPrefix = "",
                 bool throughPipe = false, const std::string& pipedInput = "");
 
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
+
 struct WavData
 {
   int mChannels = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -570,6 +571,44 @@ TEST(ToolCommandLines, DemoMakesItsOutputFolder)
   EXPECT_EQ(blocked.mExitCode, 1);
   EXPECT_NE(blocked.mErr.find("cannot make the folder " + dir + "/file/sub"), std::string::npos) << blocked.mErr;
 }
+
+#ifdef HALVANE_ARTWORK_TOOL
+TEST(ToolCommandLines, ArtworkMakesItsOutputFolderAndDrawsOnlyPngPreviews)
+{
+  const std::string dir = TestFolder();
+  const std::vector<std::string> images = {"bkg-vardole.png",        "black-knob-vardole.png",
+                                           "fader-handle-vardole.png", "room-selector-vardole.png",
+                                           "vumeter-vardole.png",    "yellow-knob-vardole.png"};
+  for (const std::string& folder : {dir + "/a/b", dir + "/a"})
+  {
+    SCOPED_TRACE(folder);
+    const ToolRun r = RunTool(HALVANE_ARTWORK_TOOL, {folder});
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    std::vector<std::string> names = FolderNames(folder);
+    names.erase(std::remove(names.begin(), names.end(), "b"), names.end());
+    EXPECT_EQ(names, images);
+  }
+  std::ofstream(dir + "/file") << "in the way";
+  const ToolRun blocked = RunTool(HALVANE_ARTWORK_TOOL, {dir + "/file/sub"});
+  EXPECT_EQ(blocked.mExitCode, 1);
+  EXPECT_NE(blocked.mErr.find("cannot make the folder " + dir + "/file/sub"), std::string::npos) << blocked.mErr;
+
+  // A refused preview name draws nothing, and makes no folder.
+  for (const char* name : {"view.jpg", "view", "view.png.txt", "png", ".png", "-"})
+  {
+    SCOPED_TRACE(name);
+    const std::string preview = std::string(name) == "-" ? name : dir + "/" + name;
+    const ToolRun r = RunTool(HALVANE_ARTWORK_TOOL, {"--preview", preview, dir + "/refused"}, "cd '" + dir + "'");
+    EXPECT_EQ(r.mExitCode, 2);
+    EXPECT_NE(r.mErr.find("the preview " + preview + " is not named .png"), std::string::npos) << r.mErr;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/refused"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + name));
+  }
+  const ToolRun upper = RunTool(HALVANE_ARTWORK_TOOL, {"--preview", dir + "/VIEW.PNG", dir + "/c"});
+  EXPECT_EQ(upper.mExitCode, 0) << upper.mErr;
+  EXPECT_EQ(FileBytes(dir + "/VIEW.PNG").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+}
+#endif
 
 TEST(ToolCommandLines, SnapshotWritesStandardOutputAndOnlyPngNames)
 {
