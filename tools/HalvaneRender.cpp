@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "sdk/vst3/helpers/HostParameterChanges.h"
-#include "tools/BundleSearch.h"
 #include "tools/RenderOptions.h"
+#include "tools/host/BundleSearch.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
 
@@ -43,16 +43,9 @@ int Fail(const std::string& message, int code = 1)
 // looked at when it is nowhere.
 std::string DefaultPlugin(std::string& error)
 {
-  const std::string name = std::filesystem::path(HALVANE_DEFAULT_PLUGIN_REL).filename().string();
-  const std::vector<std::string> places = BundlePlaces(name, HALVANE_DEFAULT_PLUGIN_REL);
-  const std::string found = FirstExisting(places);
+  const std::string found = FindBundle(HALVANE_DEFAULT_PLUGIN_REL, error);
   if (found.empty())
-  {
-    error = "found no " + name + "; looked for";
-    for (const std::string& p : places)
-      error += (&p == &places.front() ? " " : ", ") + p;
     error += " (give --plugin PATH)";
-  }
   return found;
 }
 

@@ -483,6 +483,76 @@ TEST(RenderToolInstalled, FindsTheBundleBesideItselfThenInTheVst3Folders)
       << built.mOut;
 }
 
+// The snapshot tool copied out of the build takes its images from the bundle
+// halvane-render would load: beside it, in the folder above, then ~/.vst3.
+// A bundle whose image is spoilt shows which one was taken.
+TEST(SnapshotToolInstalled, FindsTheBundleAsTheRenderToolDoes)
+{
+  namespace fs = std::filesystem;
+  const std::string dir = TestFolder();
+  const std::string bin = dir + "/bin", home = dir + "/home", tool = bin + "/halvane-snapshot";
+  fs::create_directories(bin);
+  fs::create_directories(home + "/.vst3");
+  fs::copy_file(HALVANE_SNAPSHOT_TOOL, tool);
+  fs::permissions(tool, fs::perms::owner_all);
+  const std::string env = "HOME='" + home + "'; export HOME";
+  const std::string beside = bin + "/TarvikHalvane.vst3", above = dir + "/TarvikHalvane.vst3",
+                    user = home + "/.vst3/TarvikHalvane.vst3";
+  const std::string picture = dir + "/editor.png", expected = dir + "/expected.png";
+  ASSERT_EQ(RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", expected}).mExitCode, 0);
+  auto install = [&](const std::string& bundle, bool spoilt) {
+    fs::copy(kReverb, bundle, fs::copy_options::recursive);
+    if (spoilt)
+      std::ofstream(bundle + "/Contents/Resources/bkg-vardole.png", std::ios::binary | std::ios::trunc) << "spoilt";
+  };
+  auto spoiltIn = [](const std::string& bundle) {
+    return "cannot decode the image " + bundle + "/Contents/Resources/bkg-vardole.png";
+  };
+
+  bool system = false;
+  for (const char* folder : {"/usr/lib/vst3/TarvikHalvane.vst3", "/usr/local/lib/vst3/TarvikHalvane.vst3"})
+    system = system || fs::exists(folder);
+  if (!system)
+  {
+    const ToolRun nowhere = RunTool(tool, {"--silent", picture}, env);
+    EXPECT_EQ(nowhere.mExitCode, 1);
+    for (const std::string& place : {"found no TarvikHalvane.vst3; looked for " + beside, above, user,
+                                     std::string("/usr/lib/vst3/TarvikHalvane.vst3"),
+                                     std::string("/usr/local/lib/vst3/TarvikHalvane.vst3"), std::string("--images")})
+      EXPECT_NE(nowhere.mErr.find(place), std::string::npos) << place << " in\n" << nowhere.mErr;
+    EXPECT_FALSE(fs::exists(picture));
+  }
+
+  struct Step
+  {
+    const char* what;
+    std::string bundle;
+    bool spoilt;
+  };
+  const Step steps[] = {
+      {"in ~/.vst3", user, true},
+      {"in the folder above, before ~/.vst3", above, true},
+      {"beside the tool, before the folder above", beside, false},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    install(step.bundle, step.spoilt);
+    fs::remove(picture);
+    const ToolRun r = RunTool(tool, {"--silent", picture}, env);
+    if (step.spoilt)
+    {
+      EXPECT_EQ(r.mExitCode, 1);
+      EXPECT_NE(r.mErr.find(spoiltIn(step.bundle)), std::string::npos) << r.mErr;
+    }
+    else
+    {
+      EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+      EXPECT_TRUE(FileBytes(picture) == FileBytes(expected));
+    }
+  }
+}
+
 TEST(RenderToolReverbList, ListsParametersAndFactoryPresets)
 {
   const ToolRun r = RunRenderTool({"--plugin", kReverb, "--list"});
