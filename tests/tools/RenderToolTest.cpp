@@ -1,6 +1,7 @@
 // halvane-render observed from outside: files in, files and exit codes out.
 // The gain test module makes the expected output exact: input times gain.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -219,11 +220,72 @@ TEST(RenderTool, FailedRenderRemovesItsOutput)
   const std::string dir = TestFolder();
   const std::string in = dir + "/in.wav", out = dir + "/out.wav";
   WriteTestWav(in, 2, kRate, 2 * kRate, Ramp);
-  // A file-size limit makes the writes fail part of the way through.
-  const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--tail", "0"}, "trap '' XFSZ; ulimit -f 64");
-  EXPECT_EQ(r.mExitCode, 1);
-  EXPECT_NE(r.mErr.find("cannot write the output"), std::string::npos) << r.mErr;
-  EXPECT_FALSE(std::filesystem::exists(out));
+  for (const std::string before : {"", "what was here before"})
+  {
+    SCOPED_TRACE(before.empty() ? "no file before" : "a file before");
+    std::filesystem::remove(out);
+    if (!before.empty())
+      std::ofstream(out, std::ios::binary) << before;
+    // A file-size limit makes the writes fail part of the way through.
+    const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--tail", "0"}, "trap '' XFSZ; ulimit -f 64");
+    EXPECT_EQ(r.mExitCode, 1);
+    EXPECT_NE(r.mErr.find("cannot write the output"), std::string::npos) << r.mErr;
+    if (before.empty())
+      EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"in.wav"});
+    else
+    {
+      EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"in.wav", "out.wav"}));
+      EXPECT_TRUE(FileBytes(out) == before) << FileBytes(out).size() << " bytes";
+    }
+  }
+}
+
+// A render stopped by a signal takes its temporary file with it, and the
+// file it was to replace keeps its bytes; one that completes replaces it.
+TEST(RenderTool, InterruptedRenderLeavesTheExistingFileAsItWas)
+{
+  const std::string dir = TestFolder();
+  const std::string work = dir + "/work", in = work + "/in.wav", out = work + "/out.wav";
+  std::filesystem::create_directories(work);
+  // Long but small: a frame a block at 4 kHz, for an hour of tail.
+  WriteTestWav(in, 1, 4000, 100, Ramp);
+  const std::string before = "what was here before";
+  const std::vector<std::string> untouched = {"in.wav", "out.wav"};
+  for (int sig : {SIGINT, SIGTERM, SIGHUP})
+  {
+    SCOPED_TRACE(strsignal(sig));
+    std::ofstream(out, std::ios::binary | std::ios::trunc) << before;
+    const pid_t pid = StartTool(HALVANE_RENDER_TOOL,
+                                {"--plugin", kGain, in, out, "--block", "1", "--tail", "3600", "--quiet"},
+                                dir + "/err.txt");
+    ASSERT_GT(pid, 0);
+    // Under way once a file has appeared beside the output, or the output changed.
+    EXPECT_TRUE(WaitUntil([&] { return FolderNames(work) != untouched || FileBytes(out) != before; }, 60));
+    kill(pid, sig);
+    const int status = WaitForTool(pid, 120);
+    ASSERT_NE(status, -1) << "the render went on after the signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status << ": " << FileBytes(dir + "/err.txt");
+    EXPECT_EQ(FolderNames(work), untouched);
+    EXPECT_TRUE(FileBytes(out) == before) << FileBytes(out).size() << " bytes";
+  }
+
+  // Completed, the render takes the name, a link's too, and a replaced file keeps its permissions.
+  const std::string elsewhere = dir + "/elsewhere.wav", link = work + "/link.wav";
+  std::ofstream(elsewhere, std::ios::binary) << before;
+  std::filesystem::create_symlink(elsewhere, link);
+  std::filesystem::permissions(out, std::filesystem::perms(0640));
+  for (const std::string& name : {out, link})
+  {
+    SCOPED_TRACE(name);
+    const ToolRun r = RunRenderTool({"--plugin", kGain, in, name, "--tail", "0.5"});
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    EXPECT_EQ(ReadTestWav(name).mFrames, 100 + 2000);
+  }
+  EXPECT_EQ(FolderNames(work), (std::vector<std::string>{"in.wav", "link.wav", "out.wav"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"elsewhere.wav", "err.txt", "work"}));
+  EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0640));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(FileBytes(elsewhere) == FileBytes(out));
 }
 
 TEST(RenderTool, ListPrintsParametersAndPresets)
