@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "reverb/DWNReverb.h"
 #include "tools/DefaultReverb.h"
 #include "tools/TestSignal.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -70,12 +70,7 @@ int main(int argc, char** argv) {
   }
   constexpr int kBlock = 512;
 
-  std::error_code made;
-  std::filesystem::create_directories(dir, made);
-  if (made) {
-    std::fprintf(stderr, "halvane-demo: cannot make the folder %s: %s\n", dir.c_str(), made.message().c_str());
-    return 1;
-  }
+  if (!MakeOutputFolder("halvane-demo", dir)) return 1;
   const TestSignal dry = MakeTestSignal();
   const std::string dryPath = dir + "/demo-dry.wav";
   if (!WriteWav(dryPath, dry.mSamples, dry.mFrames, dry.mSampleRate)) return 1;

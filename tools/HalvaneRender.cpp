@@ -21,8 +21,9 @@
 #include <vector>
 
 #include "sdk/vst3/helpers/HostParameterChanges.h"
-#include "tools/BundleSearch.h"
+#include "tools/PendingOutput.h"
 #include "tools/RenderOptions.h"
+#include "tools/host/BundleSearch.h"
 #include "tools/host/EffectHost.h"
 #include "tools/host/Vst3Module.h"
 
@@ -43,16 +44,9 @@ int Fail(const std::string& message, int code = 1)
 // looked at when it is nowhere.
 std::string DefaultPlugin(std::string& error)
 {
-  const std::string name = std::filesystem::path(HALVANE_DEFAULT_PLUGIN_REL).filename().string();
-  const std::vector<std::string> places = BundlePlaces(name, HALVANE_DEFAULT_PLUGIN_REL);
-  const std::string found = FirstExisting(places);
+  const std::string found = FindBundle(HALVANE_DEFAULT_PLUGIN_REL, error);
   if (found.empty())
-  {
-    error = "found no " + name + "; looked for";
-    for (const std::string& p : places)
-      error += (&p == &places.front() ? " " : ", ") + p;
     error += " (give --plugin PATH)";
-  }
   return found;
 }
 
@@ -291,10 +285,12 @@ private:
   std::FILE* mSpool = nullptr;
 };
 
-// The rendered file. A named file that is not finished is removed again, so
-// that a failed render leaves nothing that looks like a result. Standard
+// The rendered file. A named file is written beside its name and takes it
+// only when complete, so that a failed or interrupted render leaves nothing
+// that looks like a result and a file of that name as it was. Standard
 // output gets the file through an unnamed temporary one: a WAV header can
-// only be completed by seeking back, which a pipe cannot do.
+// only be completed by seeking back, which a pipe cannot do. A device or a
+// pipe given by name is written in place.
 class OutputFile
 {
 public:
@@ -302,8 +298,6 @@ public:
   {
     if (mFile)
       sf_close(mFile);
-    if (!mFinished && mRemovable)
-      std::remove(mPath.c_str());
     if (mTemp)
       std::fclose(mTemp);
   }
@@ -312,6 +306,7 @@ public:
   {
     mPath = path;
     mToStdout = path == "-";
+    int fd = -1;
     if (mToStdout)
     {
       mTemp = std::tmpfile();
@@ -320,12 +315,19 @@ public:
         error = std::string("cannot make a temporary file for standard output: ") + std::strerror(errno);
         return false;
       }
-      mFile = sf_open_fd(fileno(mTemp), SFM_WRITE, &info, SF_FALSE);
+      fd = fileno(mTemp);
     }
-    else
+    else if (PendingOutput::Replaceable(path))
     {
-      mFile = sf_open(path.c_str(), SFM_WRITE, &info);
+      mReplacing = true;
+      fd = mPending.Create(path, error);
+      if (fd < 0)
+      {
+        error = "cannot write " + path + ": " + error;
+        return false;
+      }
     }
+    mFile = fd >= 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE) : sf_open(path.c_str(), SFM_WRITE, &info);
     if (!mFile)
     {
       error = "cannot write " + path + ": " + sf_strerror(nullptr);
@@ -334,16 +336,13 @@ public:
     // The peak chunk carries the time of writing: the same render would
     // never give the same bytes twice.
     sf_command(mFile, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-    // Only a plain file is ours to remove, never a device or a pipe.
-    struct stat st{};
-    mRemovable = !mToStdout && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     return true;
   }
 
   SNDFILE* Handle() const { return mFile; }
   bool ToStdout() const { return mToStdout; }
 
-  // Completes the file; standard output then receives it whole.
+  // Completes the file; its name or standard output then receives it whole.
   bool Finish(std::string& error)
   {
     const int closed = sf_close(mFile);
@@ -353,12 +352,13 @@ public:
       error = "cannot finish " + mPath;
       return false;
     }
+    if (mReplacing && !mPending.Commit(error))
+      return false;
     if (mToStdout && !CopyToStdout())
     {
       error = std::string("cannot write to standard output: ") + std::strerror(errno);
       return false;
     }
-    mFinished = true;
     return true;
   }
 
@@ -371,11 +371,11 @@ private:
   }
 
   std::string mPath;
+  PendingOutput mPending;
   SNDFILE* mFile = nullptr;
   std::FILE* mTemp = nullptr;
   bool mToStdout = false;
-  bool mRemovable = false;
-  bool mFinished = false;
+  bool mReplacing = false;
 };
 
 // Planar block buffers in the set-up's sample size, and the interleaved frames

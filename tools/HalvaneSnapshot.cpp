@@ -3,10 +3,9 @@
 //   halvane-snapshot [--preset NAME] [--silent] [--images DIR] OUTPUT.png
 // OUTPUT "-" is standard output.
 // --silent runs no audio: the editor as a host first shows it (the tests'
-// golden picture). The six images come from DIR, by default from this
-// build's bundle; a picture without them is refused.
+// golden picture). The six images come from DIR, by default from the bundle
+// halvane-render would take; a picture without them is refused.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,9 +16,10 @@
 #include "graphics/IGraphicsHeadless.h"
 #include "plugin/TarvikHalvane.h"
 #include "sdk/draw/LICE_Bitmap.h"
-#include "tools/BesideTool.h"
 #include "tools/PngWriter.h"
 #include "tools/TestSignal.h"
+#include "tools/ToolOutput.h"
+#include "tools/host/BundleSearch.h"
 #include "tools/host/NameMatch.h"
 
 namespace
@@ -36,7 +36,9 @@ constexpr const char* kUsage =
     "  --preset NAME  choose the factory preset NAME in the editor's menu first\n"
     "                 (letter case aside, as halvane-render matches it)\n"
     "  --silent       run no audio: the editor as a host first shows it\n"
-    "  --images DIR   the editor's six images (default: this build's bundle)\n"
+    "  --images DIR   the editor's six images (default: the Resources of the\n"
+    "                 TarvikHalvane.vst3 beside the tool, in the folder above it,\n"
+    "                 in ~/.vst3, /usr/lib/vst3 or /usr/local/lib/vst3)\n"
     "  --help         this text\n";
 
 int Usage(const char* problem)
@@ -45,10 +47,17 @@ int Usage(const char* problem)
   return 2;
 }
 
-// The Resources folder of the bundle built beside this tool.
-std::string DefaultImageFolder()
+// The Resources folder of the bundle halvane-render would take; empty, with
+// the places looked at, when there is none.
+std::string DefaultImageFolder(std::string& error)
 {
-  return PathBesideTool(HALVANE_DEFAULT_IMAGES_REL);
+  const std::string bundle = FindBundle(HALVANE_DEFAULT_PLUGIN_REL, error);
+  if (bundle.empty())
+  {
+    error += " (give --images DIR)";
+    return {};
+  }
+  return bundle + "/Contents/Resources";
 }
 
 // Says why each image the editor lacks could not be had.
@@ -99,21 +108,6 @@ bool ChoosePreset(TarvikHalvane& plug, IGraphicsHeadless& g, int index)
   g.DispatchPress(kPresetFieldX, kPresetFieldY, &keys);
   g.DispatchRelease(kPresetFieldX, kPresetFieldY, &keys);
   return plug.CurrentPresetIdx() == index;
-}
-
-// Whether an output name says PNG (in any letter case), or is "-".
-bool NamesAPng(const std::string& path)
-{
-  if (path == "-")
-    return true;
-  const size_t slash = path.find_last_of('/');
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (name.size() <= 4)
-    return false;
-  std::string extension = name.substr(name.size() - 4);
-  for (char& c : extension)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".png";
 }
 
 // Standard output is the picture's alone: whatever the plug-in prints on
@@ -175,8 +169,18 @@ int main(int argc, char** argv)
   }
   if (output.empty())
     return Usage("give an output file");
-  if (!NamesAPng(output))
+  if (output != "-" && !NamesAPng(output))
     return Usage(("the output " + output + " is not named .png").c_str());
+  if (images.empty())
+  {
+    std::string error;
+    images = DefaultImageFolder(error);
+    if (images.empty())
+    {
+      std::fprintf(stderr, "halvane-snapshot: %s\n", error.c_str());
+      return 1;
+    }
+  }
   std::FILE* toStdout = nullptr;
   if (output == "-" && !(toStdout = TakeStandardOutput()))
   {
@@ -184,8 +188,6 @@ int main(int argc, char** argv)
     return 1;
   }
 
-  if (images.empty())
-    images = DefaultImageFolder();
   // The plug-in is linked in, not loaded from a bundle: name its images.
   TarvikHalvane::SetEditorImageFolder(images);
   const TestSignal signal = MakeTestSignal();

@@ -1,6 +1,8 @@
 #pragma once
 // Runs halvane-render as a child process and reads and writes the WAV files
 // it works on, for the tests that observe the tool from outside.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +23,18 @@ ToolRun RunRenderTool(const std::vector<std::string>& args, const std::string& s
 // Any program with args, its output captured the same way.
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& shellPrefix = "",
                 bool throughPipe = false, const std::string& pipedInput = "");
+
+// Starts program with args as a child of the test, with the signals' default
+// actions, its standard output going nowhere and its standard error into
+// errPath; its process id, or -1.
+pid_t StartTool(const std::string& program, const std::vector<std::string>& args, const std::string& errPath);
+// The child's wait status once it has ended; -1 when it has not within
+// limitSeconds, and it is then killed.
+int WaitForTool(pid_t pid, double limitSeconds);
+// Whether condition() holds within limitSeconds, asked every few milliseconds.
+bool WaitUntil(const std::function<bool()>& condition, double limitSeconds);
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
 
 struct WavData
 {

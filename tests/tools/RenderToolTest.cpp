@@ -1,8 +1,10 @@
 // halvane-render observed from outside: files in, files and exit codes out.
 // The gain test module makes the expected output exact: input times gain.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -218,11 +220,72 @@ TEST(RenderTool, FailedRenderRemovesItsOutput)
   const std::string dir = TestFolder();
   const std::string in = dir + "/in.wav", out = dir + "/out.wav";
   WriteTestWav(in, 2, kRate, 2 * kRate, Ramp);
-  // A file-size limit makes the writes fail part of the way through.
-  const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--tail", "0"}, "trap '' XFSZ; ulimit -f 64");
-  EXPECT_EQ(r.mExitCode, 1);
-  EXPECT_NE(r.mErr.find("cannot write the output"), std::string::npos) << r.mErr;
-  EXPECT_FALSE(std::filesystem::exists(out));
+  for (const std::string before : {"", "what was here before"})
+  {
+    SCOPED_TRACE(before.empty() ? "no file before" : "a file before");
+    std::filesystem::remove(out);
+    if (!before.empty())
+      std::ofstream(out, std::ios::binary) << before;
+    // A file-size limit makes the writes fail part of the way through.
+    const ToolRun r = RunRenderTool({"--plugin", kGain, in, out, "--tail", "0"}, "trap '' XFSZ; ulimit -f 64");
+    EXPECT_EQ(r.mExitCode, 1);
+    EXPECT_NE(r.mErr.find("cannot write the output"), std::string::npos) << r.mErr;
+    if (before.empty())
+      EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"in.wav"});
+    else
+    {
+      EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"in.wav", "out.wav"}));
+      EXPECT_TRUE(FileBytes(out) == before) << FileBytes(out).size() << " bytes";
+    }
+  }
+}
+
+// A render stopped by a signal takes its temporary file with it, and the
+// file it was to replace keeps its bytes; one that completes replaces it.
+TEST(RenderTool, InterruptedRenderLeavesTheExistingFileAsItWas)
+{
+  const std::string dir = TestFolder();
+  const std::string work = dir + "/work", in = work + "/in.wav", out = work + "/out.wav";
+  std::filesystem::create_directories(work);
+  // Long but small: a frame a block at 4 kHz, for an hour of tail.
+  WriteTestWav(in, 1, 4000, 100, Ramp);
+  const std::string before = "what was here before";
+  const std::vector<std::string> untouched = {"in.wav", "out.wav"};
+  for (int sig : {SIGINT, SIGTERM, SIGHUP})
+  {
+    SCOPED_TRACE(strsignal(sig));
+    std::ofstream(out, std::ios::binary | std::ios::trunc) << before;
+    const pid_t pid = StartTool(HALVANE_RENDER_TOOL,
+                                {"--plugin", kGain, in, out, "--block", "1", "--tail", "3600", "--quiet"},
+                                dir + "/err.txt");
+    ASSERT_GT(pid, 0);
+    // Under way once a file has appeared beside the output, or the output changed.
+    EXPECT_TRUE(WaitUntil([&] { return FolderNames(work) != untouched || FileBytes(out) != before; }, 60));
+    kill(pid, sig);
+    const int status = WaitForTool(pid, 120);
+    ASSERT_NE(status, -1) << "the render went on after the signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status << ": " << FileBytes(dir + "/err.txt");
+    EXPECT_EQ(FolderNames(work), untouched);
+    EXPECT_TRUE(FileBytes(out) == before) << FileBytes(out).size() << " bytes";
+  }
+
+  // Completed, the render takes the name, a link's too, and a replaced file keeps its permissions.
+  const std::string elsewhere = dir + "/elsewhere.wav", link = work + "/link.wav";
+  std::ofstream(elsewhere, std::ios::binary) << before;
+  std::filesystem::create_symlink(elsewhere, link);
+  std::filesystem::permissions(out, std::filesystem::perms(0640));
+  for (const std::string& name : {out, link})
+  {
+    SCOPED_TRACE(name);
+    const ToolRun r = RunRenderTool({"--plugin", kGain, in, name, "--tail", "0.5"});
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    EXPECT_EQ(ReadTestWav(name).mFrames, 100 + 2000);
+  }
+  EXPECT_EQ(FolderNames(work), (std::vector<std::string>{"in.wav", "link.wav", "out.wav"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"elsewhere.wav", "err.txt", "work"}));
+  EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0640));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(FileBytes(elsewhere) == FileBytes(out));
 }
 
 TEST(RenderTool, ListPrintsParametersAndPresets)
@@ -482,6 +545,76 @@ TEST(RenderToolInstalled, FindsTheBundleBesideItselfThenInTheVst3Folders)
       << built.mOut;
 }
 
+// The snapshot tool copied out of the build takes its images from the bundle
+// halvane-render would load: beside it, in the folder above, then ~/.vst3.
+// A bundle whose image is spoilt shows which one was taken.
+TEST(SnapshotToolInstalled, FindsTheBundleAsTheRenderToolDoes)
+{
+  namespace fs = std::filesystem;
+  const std::string dir = TestFolder();
+  const std::string bin = dir + "/bin", home = dir + "/home", tool = bin + "/halvane-snapshot";
+  fs::create_directories(bin);
+  fs::create_directories(home + "/.vst3");
+  fs::copy_file(HALVANE_SNAPSHOT_TOOL, tool);
+  fs::permissions(tool, fs::perms::owner_all);
+  const std::string env = "HOME='" + home + "'; export HOME";
+  const std::string beside = bin + "/TarvikHalvane.vst3", above = dir + "/TarvikHalvane.vst3",
+                    user = home + "/.vst3/TarvikHalvane.vst3";
+  const std::string picture = dir + "/editor.png", expected = dir + "/expected.png";
+  ASSERT_EQ(RunTool(HALVANE_SNAPSHOT_TOOL, {"--silent", expected}).mExitCode, 0);
+  auto install = [&](const std::string& bundle, bool spoilt) {
+    fs::copy(kReverb, bundle, fs::copy_options::recursive);
+    if (spoilt)
+      std::ofstream(bundle + "/Contents/Resources/bkg-vardole.png", std::ios::binary | std::ios::trunc) << "spoilt";
+  };
+  auto spoiltIn = [](const std::string& bundle) {
+    return "cannot decode the image " + bundle + "/Contents/Resources/bkg-vardole.png";
+  };
+
+  bool system = false;
+  for (const char* folder : {"/usr/lib/vst3/TarvikHalvane.vst3", "/usr/local/lib/vst3/TarvikHalvane.vst3"})
+    system = system || fs::exists(folder);
+  if (!system)
+  {
+    const ToolRun nowhere = RunTool(tool, {"--silent", picture}, env);
+    EXPECT_EQ(nowhere.mExitCode, 1);
+    for (const std::string& place : {"found no TarvikHalvane.vst3; looked for " + beside, above, user,
+                                     std::string("/usr/lib/vst3/TarvikHalvane.vst3"),
+                                     std::string("/usr/local/lib/vst3/TarvikHalvane.vst3"), std::string("--images")})
+      EXPECT_NE(nowhere.mErr.find(place), std::string::npos) << place << " in\n" << nowhere.mErr;
+    EXPECT_FALSE(fs::exists(picture));
+  }
+
+  struct Step
+  {
+    const char* what;
+    std::string bundle;
+    bool spoilt;
+  };
+  const Step steps[] = {
+      {"in ~/.vst3", user, true},
+      {"in the folder above, before ~/.vst3", above, true},
+      {"beside the tool, before the folder above", beside, false},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.what);
+    install(step.bundle, step.spoilt);
+    fs::remove(picture);
+    const ToolRun r = RunTool(tool, {"--silent", picture}, env);
+    if (step.spoilt)
+    {
+      EXPECT_EQ(r.mExitCode, 1);
+      EXPECT_NE(r.mErr.find(spoiltIn(step.bundle)), std::string::npos) << r.mErr;
+    }
+    else
+    {
+      EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+      EXPECT_TRUE(FileBytes(picture) == FileBytes(expected));
+    }
+  }
+}
+
 TEST(RenderToolReverbList, ListsParametersAndFactoryPresets)
 {
   const ToolRun r = RunRenderTool({"--plugin", kReverb, "--list"});
@@ -570,6 +703,44 @@ TEST(ToolCommandLines, DemoMakesItsOutputFolder)
   EXPECT_EQ(blocked.mExitCode, 1);
   EXPECT_NE(blocked.mErr.find("cannot make the folder " + dir + "/file/sub"), std::string::npos) << blocked.mErr;
 }
+
+#ifdef HALVANE_ARTWORK_TOOL
+TEST(ToolCommandLines, ArtworkMakesItsOutputFolderAndDrawsOnlyPngPreviews)
+{
+  const std::string dir = TestFolder();
+  const std::vector<std::string> images = {"bkg-vardole.png",        "black-knob-vardole.png",
+                                           "fader-handle-vardole.png", "room-selector-vardole.png",
+                                           "vumeter-vardole.png",    "yellow-knob-vardole.png"};
+  for (const std::string& folder : {dir + "/a/b", dir + "/a"})
+  {
+    SCOPED_TRACE(folder);
+    const ToolRun r = RunTool(HALVANE_ARTWORK_TOOL, {folder});
+    EXPECT_EQ(r.mExitCode, 0) << r.mErr;
+    std::vector<std::string> names = FolderNames(folder);
+    names.erase(std::remove(names.begin(), names.end(), "b"), names.end());
+    EXPECT_EQ(names, images);
+  }
+  std::ofstream(dir + "/file") << "in the way";
+  const ToolRun blocked = RunTool(HALVANE_ARTWORK_TOOL, {dir + "/file/sub"});
+  EXPECT_EQ(blocked.mExitCode, 1);
+  EXPECT_NE(blocked.mErr.find("cannot make the folder " + dir + "/file/sub"), std::string::npos) << blocked.mErr;
+
+  // A refused preview name draws nothing, and makes no folder.
+  for (const char* name : {"view.jpg", "view", "view.png.txt", "png", ".png", "-"})
+  {
+    SCOPED_TRACE(name);
+    const std::string preview = std::string(name) == "-" ? name : dir + "/" + name;
+    const ToolRun r = RunTool(HALVANE_ARTWORK_TOOL, {"--preview", preview, dir + "/refused"}, "cd '" + dir + "'");
+    EXPECT_EQ(r.mExitCode, 2);
+    EXPECT_NE(r.mErr.find("the preview " + preview + " is not named .png"), std::string::npos) << r.mErr;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/refused"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + name));
+  }
+  const ToolRun upper = RunTool(HALVANE_ARTWORK_TOOL, {"--preview", dir + "/VIEW.PNG", dir + "/c"});
+  EXPECT_EQ(upper.mExitCode, 0) << upper.mErr;
+  EXPECT_EQ(FileBytes(dir + "/VIEW.PNG").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+}
+#endif
 
 TEST(ToolCommandLines, SnapshotWritesStandardOutputAndOnlyPngNames)
 {

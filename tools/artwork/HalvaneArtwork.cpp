@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/ToolOutput.h"
 #include "tools/artwork/PanelArtwork.h"
 #include "tools/artwork/StripArtwork.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: halvane-artwork [--preview FILE.png] OUTPUT-FOLDER\n"
-    "Draws the editor's six images into OUTPUT-FOLDER.\n"
+    "Draws the editor's six images into OUTPUT-FOLDER, made when it does not exist.\n"
     "  --preview FILE.png  also draw the whole editor at its default settings\n"
     "  --help              this text\n";
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) return Usage("give an output folder");
+  if (!preview.empty() && !NamesAPng(preview)) return Usage("the preview " + preview + " is not named .png");
+  if (!MakeOutputFolder("halvane-artwork", dir)) return 1;
 
   using namespace artwork;
   auto background = DrawBackground();

@@ -1,14 +1,16 @@
-#include "tools/BundleSearch.h"
+#include "tools/host/BundleSearch.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
-#include "tools/BesideTool.h"
+#include "tools/host/BesideTool.h"
 
-std::vector<std::string> BundlePlaces(const std::string& bundleName, const std::string& buildRelative)
+std::vector<std::string> BundlePlaces(const std::string& buildRelative)
 {
+  const std::string bundleName = std::filesystem::path(buildRelative).filename().string();
   std::vector<std::string> places = {PathBesideTool(bundleName), PathBesideTool(buildRelative)};
   if (const char* home = std::getenv("HOME"); home && *home)
     places.push_back(std::string(home) + "/.vst3/" + bundleName);
@@ -22,13 +24,17 @@ std::vector<std::string> BundlePlaces(const std::string& bundleName, const std::
   return unique;
 }
 
-std::string FirstExisting(const std::vector<std::string>& places)
+std::string FindBundle(const std::string& buildRelative, std::string& error)
 {
+  const std::vector<std::string> places = BundlePlaces(buildRelative);
   for (const std::string& p : places)
   {
     struct stat st{};
     if (stat(p.c_str(), &st) == 0)
       return p;
   }
+  error = "found no " + std::filesystem::path(buildRelative).filename().string() + "; looked for";
+  for (const std::string& p : places)
+    error += (&p == &places.front() ? " " : ", ") + p;
   return {};
 }

@@ -1,4 +1,4 @@
-#include "tools/BesideTool.h"
+#include "tools/host/BesideTool.h"
 
 #include <limits.h>
 #include <unistd.h>
