@@ -76,6 +76,8 @@ public:
   }
   T NormalizedToReal(double x) const override
   {
+    // A value that is no number maps to the start, as in RealToNormalized.
+    x = x > 1.0 ? 1.0 : (x >= 0.0 ? x : 0.0);
     return ConstrainRealValue(static_cast<T>(mMin + std::pow(x, mShape) * (mMax - mMin)));
   }
   double RealToNormalized(T value) const override

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -275,6 +276,36 @@ TEST_F(AAXModuleTest, MirrorsTheParametersWithTapersStepsTypesAndTexts)
   double def = -1;
   p->GetParameterDefaultNormalizedValue("1", &def);
   EXPECT_NEAR(def, 3.0 / 49.0, 1e-12);
+}
+
+// A host may ask for the text of any value: one past the range shows the
+// end it passed, one that is no number the start.
+TEST_F(AAXModuleTest, TextsOfValuesPastTheRangeShowItsEnds)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  struct Case
+  {
+    const char* mId;
+    double mNormalized;
+    const char* mText;
+  };
+  const Case cases[] = {
+      {"8", NAN, "Small"},         {"8", 1e300, "Custom"},     {"8", -1e300, "Small"},
+      {"8", 1.5, "Custom"},        {"8", -0.5, "Small"},       {"8", INFINITY, "Custom"},
+      {"8", -INFINITY, "Small"},   {"1", NAN, "1.00m"},        {"1", -NAN, "1.00m"},
+      {"1", 1e300, "50.00m"},      {"1", -1e300, "1.00m"},     {"1", INFINITY, "50.00m"},
+      {"11", NAN, "0.00%"},        {"11", 2.0, "100.00%"},     {"MasterBypassID", NAN, "bypass"},
+  };
+  for (const Case& c : cases)
+  {
+    char what[64];
+    std::snprintf(what, sizeof what, "%s at %g", c.mId, c.mNormalized);
+    SCOPED_TRACE(what);
+    AAX_CString text;
+    EXPECT_EQ(instance.mParams->GetParameterStringFromValue(c.mId, c.mNormalized, &text), AAX_SUCCESS);
+    EXPECT_EQ(text, c.mText);
+  }
 }
 
 TEST_F(AAXModuleTest, HostUpdatesReachThePluginAndCountAsChanges)
