@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -597,6 +598,57 @@ TEST_F(AAXModuleTest, ReleasingTheEditorObjectClosesTheEditorInItsContainer)
   EXPECT_TRUE(container.mCalls.empty());
   taker->SetViewContainer(nullptr);
   taker->Release();
+}
+#endif
+
+#if !defined(_WIN32)
+// An editor object belongs to the instance it was first initialised with,
+// as a host makes one for each instance: initialised again onto another
+// instance it answers an error and keeps the first one's editor where it
+// is. Its release then closes that editor, which calls no container after
+// the host has freed it.
+TEST_F(AAXModuleTest, AnEditorObjectStaysWithTheInstanceItWasInitialisedWith)
+{
+  HostInstance first;
+  HostInstance second;
+  ASSERT_TRUE(first.Create(mDescription, true));
+  ASSERT_TRUE(second.Create(mDescription, true));
+  AAX_IEffectGUI* gui = mDescription.GuiProc()();
+  ASSERT_EQ(gui->Initialize(first.mParams, &first.mController), AAX_SUCCESS);
+  IGraphics* editor = ModuleEditor(gui);
+  ASSERT_NE(editor, nullptr);
+  auto container = std::make_unique<HostViewContainer>();
+  int native = 0;
+  container->mNative = &native;
+  ASSERT_EQ(gui->SetViewContainer(container.get()), AAX_SUCCESS);
+  ASSERT_TRUE(editor->HasOpenWindow());
+
+  // The same instance again is still taken.
+  EXPECT_EQ(gui->Initialize(first.mParams, &first.mController), AAX_SUCCESS);
+  EXPECT_EQ(ModuleEditor(gui), editor);
+  EXPECT_EQ(gui->Initialize(second.mParams, &second.mController), AAX_ERROR_ALREADY_INITIALIZED);
+  EXPECT_EQ(gui->Initialize(nullptr, nullptr), AAX_ERROR_ALREADY_INITIALIZED);
+  EXPECT_EQ(ModuleEditor(gui), editor);
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, container.get());
+  editor->ResizeEditor(700, 500);
+  EXPECT_EQ(container->mCalls, std::vector<std::string>{"size 700 x 500"});
+
+  // The second instance's editor was not opened, and its own editor object finds it.
+  AAX_IEffectGUI* secondGui = mDescription.GuiProc()();
+  ASSERT_EQ(secondGui->Initialize(second.mParams, &second.mController), AAX_SUCCESS);
+  IGraphics* secondEditor = ModuleEditor(secondGui);
+  ASSERT_NE(secondEditor, nullptr);
+  EXPECT_NE(secondEditor, editor);
+  EXPECT_FALSE(secondEditor->HasOpenWindow());
+  EXPECT_EQ(secondGui->Release(), 0u);
+
+  EXPECT_EQ(gui->Release(), 0u);
+  container.reset();
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, nullptr);
+  editor->ResizeEditor(640, 480);
+  EXPECT_EQ(editor->Width(), 640);
 }
 #endif
 
