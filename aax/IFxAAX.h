@@ -52,7 +52,7 @@ public:
   AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) override;
   AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) override;
   AAX_Result EffectInit() override;
-  void ProcessRenderContext(AAX_SIFxContextFields* context) override;
+  void ProcessRenderContext(AAX_SIFxContextFields* context, int componentOutputs) override;
 
   // Largest chunk SetChunk takes; the plug-in's own is 8 bytes a parameter.
   static constexpr int32_t kMaxChunkSize = 1 << 20;
@@ -61,8 +61,6 @@ public:
 
 private:
   const char* ParamId(int paramIdx) const;
-  // Outputs of the channel configuration that has the fewest.
-  int FewestOutputs() const;
   // A host's value for a plug-in parameter; answers whether it changed the
   // parameter (and so may have rebuilt the room).
   bool ApplyHostValue(int paramIdx, double normalized);

@@ -832,26 +832,32 @@ TEST_F(AAXModuleTest, ASecondInitialisationIsRefusedBeforeAnythingChanges)
   EXPECT_EQ(bypassed.mRight, right);
 }
 
-// Before the host initialises the effect there is no controller to name the
-// component's channels: the render silences only what every component has,
-// its first output, and leaves the host's other buffers alone.
-TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesOnlyTheFirstOutput)
+// Before the host initialises the effect there is no engine set up: the
+// host hears silence on every output of the component it renders through,
+// and the buffers beyond that component's outputs are left alone.
+TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesEveryOutputOfItsComponent)
 {
-  for (int32_t stem : {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo})
+  struct Case
   {
-    SCOPED_TRACE(stem);
+    int32_t mStem;
+    int mOutputs;
+  };
+  for (const Case& c : {Case{AAX_eStemFormat_Mono, 1}, Case{AAX_eStemFormat_Stereo, 2}})
+  {
+    SCOPED_TRACE(c.mStem);
     HostInstance instance;
     ASSERT_TRUE(instance.Create(mDescription, false));
-    const ComponentRecord* component = mDescription.ComponentWithInputStem(stem);
+    const ComponentRecord* component = mDescription.ComponentWithInputStem(c.mStem);
     ASSERT_NE(component, nullptr);
-    std::vector<float> in(300, 0.5f), first(300, 7.0f), beyond(300, 7.0f);
+    std::vector<float> in(300, 0.5f);
+    std::vector<std::vector<float>> out(3, std::vector<float>(300, 7.0f));
     float* ins[2] = {in.data(), in.data()};
-    float* outs[2] = {first.data(), beyond.data()};
+    float* outs[3] = {out[0].data(), out[1].data(), out[2].data()};
     ::testing::internal::CaptureStdout();
-    instance.Render(*component, stem, ins, outs, 300);
+    instance.Render(*component, c.mStem, ins, outs, 300);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(first, std::vector<float>(300, 0.0f));
-    EXPECT_EQ(beyond, std::vector<float>(300, 7.0f));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(out[static_cast<std::size_t>(k)], std::vector<float>(300, k < c.mOutputs ? 0.0f : 7.0f)) << k;
   }
 }
 
