@@ -73,6 +73,9 @@ private:
   std::atomic<AAX_CParameter<bool>*> mMasterBypassParam{nullptr};
   // Written by each render call, read by the transport queries on any thread.
   std::atomic<AAX_ITransport*> mHostTransport{nullptr};
+  // Input ports the latest render connected to host buffers, -1 before the
+  // first; the render's own, under the plug-in mutex.
+  int mConnectedInputs = -1;
   std::vector<std::unique_ptr<std::string>> mParamIdList;
   // Parameters whose handler has run since construction, under the plug-in
   // mutex: until then a host value equal to the one held is still news to

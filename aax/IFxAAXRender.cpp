@@ -1,5 +1,6 @@
 #include "aax/IFxAAX.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -60,7 +61,14 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context, int componentO
   ClearScratchBuffers();
   ConnectInputs(0, NInChannels(), false);
   ConnectInputs(0, inChannels, true);
-  std::printf("attach input buffers: 0 - %d\n", NInChannels());
+  // Console output blocks when the host's is a pipe nobody drains: only a
+  // changed connection is told.
+  const int connected = std::min(std::max(inChannels, 0), NInChannels());
+  if (connected != mConnectedInputs)
+  {
+    mConnectedInputs = connected;
+    std::printf("attach input buffers: 0 - %d\n", NInChannels());
+  }
   BindInputsFromFloat(0, NInChannels(), context->mInputChannels, inChannels, nFrames);
   ConnectOutputs(0, outChannels, true);
   ConnectOutputs(outChannels, NOutChannels() - outChannels, false);

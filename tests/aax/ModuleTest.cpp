@@ -861,6 +861,55 @@ TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesEveryOutputOfItsCompo
   }
 }
 
+// How many times text occurs in printed.
+std::size_t Occurrences(const std::string& printed, const std::string& text)
+{
+  std::size_t n = 0;
+  for (std::size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + text.size()))
+    ++n;
+  return n;
+}
+
+// The render tells standard output which input ports it attached when that
+// connection changes, not in every block: on the audio thread, writing to a
+// pipe that nobody drains would block it.
+TEST_F(AAXModuleTest, TheRenderPrintsItsInputAttachmentOnlyWhenTheConnectionChanges)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true, 8000.0f));
+  const ComponentRecord* mono = mDescription.ComponentWithInputStem(AAX_eStemFormat_Mono);
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(mono, nullptr);
+  ASSERT_NE(stereo, nullptr);
+  std::vector<float> in(64, 0.25f), outL(64), outR(64);
+  float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {outL.data(), outR.data()};
+  struct Step
+  {
+    const ComponentRecord* mComponent;
+    int32_t mStem;
+    int mRenders;
+    std::size_t mLines;
+  };
+  const Step steps[] = {
+      {stereo, AAX_eStemFormat_Stereo, 300, 1},  // the first render connects two
+      {stereo, AAX_eStemFormat_Stereo, 300, 0},
+      {mono, AAX_eStemFormat_Mono, 300, 1},
+      {mono, AAX_eStemFormat_Mono, 1, 0},
+      {stereo, AAX_eStemFormat_Stereo, 300, 1},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(static_cast<int>(&step - steps));
+    ::testing::internal::CaptureStdout();
+    for (int k = 0; k < step.mRenders; ++k)
+      instance.Render(*step.mComponent, step.mStem, ins, outs, 64);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Occurrences(printed, "attach input buffers: 0 - 2\n"), step.mLines);
+    EXPECT_EQ(Occurrences(printed, "attach input"), step.mLines);
+  }
+}
+
 // Chunk calls without the record they fill, or with a chunk made for fewer
 // bytes than the state, answer an error and write nothing.
 TEST_F(AAXModuleTest, ChunkCallsRefuseMissingRecordsAndShortChunks)
