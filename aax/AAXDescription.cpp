@@ -106,7 +106,8 @@ AAX_Result AAX_CIFxParameters::DescribeComponent(AAX_IEffectDescriptor* effect, 
   if (record.mAudioSuiteTypeId != kNone)
     r |= properties->AddProperty(AAX_eProperty_PlugInID_AudioSuite,
                                  static_cast<AAX_CPropertyValue>(record.mAudioSuiteTypeId));
-  r |= component->AddProcessProc_Native(&AAX_CIFxParameters::RenderContexts, properties, nullptr, nullptr, nullptr);
+  r |= component->AddProcessProc_Native(AAX_CIFxParameters::RenderProcedure(record.mOutputStem), properties, nullptr,
+                                        nullptr, nullptr);
   r |= effect->AddComponent(component);
   return r;
 }

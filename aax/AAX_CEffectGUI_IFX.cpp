@@ -12,6 +12,17 @@ AAX_CEffectGUI_IFX::~AAX_CEffectGUI_IFX()
     DeleteViewContainer();
 }
 
+AAX_Result AAX_CEffectGUI_IFX::Initialize(AAX_IEffectParameters* effectParameters, AAX_IController* controller)
+{
+  // main thread. Hosts make an editor object for each instance. Moved to
+  // another, this object would leave the first instance's editor open in
+  // its container, which the editor would call after the host freed it.
+  AAX_IEffectParameters* bound = GetEffectParameters();
+  if (bound && effectParameters != bound)
+    return AAX_ERROR_ALREADY_INITIALIZED;
+  return AAX_CEffectGUI::Initialize(effectParameters, controller);
+}
+
 void AAX_CEffectGUI_IFX::CreateViewContents()
 {
   // main thread, from Initialize

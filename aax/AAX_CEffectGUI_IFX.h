@@ -11,6 +11,8 @@ public:
   AAX_CEffectGUI_IFX() = default;
   ~AAX_CEffectGUI_IFX() override;
 
+  // An object stays with the instance it was first initialised with.
+  AAX_Result Initialize(AAX_IEffectParameters* effectParameters, AAX_IController* controller) override;
   AAX_Result GetViewSize(AAX_Point* size) const override;
 
   IGraphics* PluginEditor() const { return mPluginEditor; }

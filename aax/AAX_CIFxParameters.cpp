@@ -1,6 +1,8 @@
 #include "aax/AAX_CIFxParameters.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 AAX_CIFxParameters::~AAX_CIFxParameters() = default;
 
@@ -17,9 +19,29 @@ AAX_Result AAX_CIFxParameters::ResetFieldData(AAX_CFieldIndex fieldIndex, void* 
   return AAX_SUCCESS;
 }
 
-void AAX_CIFxParameters::ProcessRenderContext(AAX_SIFxContextFields*) {}
+void AAX_CIFxParameters::ProcessRenderContext(AAX_SIFxContextFields*, int) {}
 
-void AAX_CIFxParameters::RenderContexts(void* const first[], const void* last)
+namespace
+{
+// One procedure for each channel count a stem format can carry (0 for none).
+constexpr int kMostStemChannels = 8;
+
+template <std::size_t... Outputs>
+constexpr std::array<AAX_CProcessProc, sizeof...(Outputs)> RenderProcedures(std::index_sequence<Outputs...>)
+{
+  return {{&AAX_CIFxParameters::RenderContexts<static_cast<int>(Outputs)>...}};
+}
+
+constexpr auto kRenderProcedures = RenderProcedures(std::make_index_sequence<kMostStemChannels + 1>{});
+} // namespace
+
+AAX_CProcessProc AAX_CIFxParameters::RenderProcedure(int32_t outputStem)
+{
+  const int outputs = AAX_STEM_FORMAT_CHANNEL_COUNT(outputStem);
+  return kRenderProcedures[static_cast<std::size_t>(outputs <= kMostStemChannels ? outputs : 0)];
+}
+
+void AAX_CIFxParameters::RenderContexts(void* const first[], const void* last, int componentOutputs)
 {
   // audio thread
   for (void* const* it = first; static_cast<const void*>(it) < last; ++it)
@@ -30,6 +52,6 @@ void AAX_CIFxParameters::RenderContexts(void* const first[], const void* last)
     AAX_CIFxParameters* instance = nullptr;
     std::memcpy(&instance, context->mInstanceBlock, sizeof instance);
     if (instance)
-      instance->ProcessRenderContext(context);
+      instance->ProcessRenderContext(context, componentOutputs);
   }
 }

@@ -43,12 +43,23 @@ public:
   ~AAX_CIFxParameters() override;
 
   AAX_Result ResetFieldData(AAX_CFieldIndex fieldIndex, void* data, uint32_t dataSize) const override;
-  // Audio thread: one render call of this instance.
-  virtual void ProcessRenderContext(AAX_SIFxContextFields* context);
+  // Audio thread: one render call of this instance, through a component
+  // whose host buffers are made for componentOutputs output channels.
+  virtual void ProcessRenderContext(AAX_SIFxContextFields* context, int componentOutputs);
 
   static AAX_Result DescribeComponent(AAX_IEffectDescriptor* effect, const AAX_SIFxDescribeRecord& record);
-  // The native render procedure registered for every component.
-  static void RenderContexts(void* const first[], const void* last);
+  // The native render procedure of a component with Outputs output
+  // channels: the context does not say which component it belongs to.
+  template <int Outputs>
+  static void RenderContexts(void* const first[], const void* last)
+  {
+    RenderContexts(first, last, Outputs);
+  }
+  // The render procedure for a component of this output stem format.
+  static AAX_CProcessProc RenderProcedure(int32_t outputStem);
+
+private:
+  static void RenderContexts(void* const first[], const void* last, int componentOutputs);
 };
 
 // Maps a continuous parameter for the host along the same power curve as
@@ -76,6 +87,8 @@ public:
   }
   T NormalizedToReal(double x) const override
   {
+    // A value that is no number maps to the start, as in RealToNormalized.
+    x = x > 1.0 ? 1.0 : (x >= 0.0 ? x : 0.0);
     return ConstrainRealValue(static_cast<T>(mMin + std::pow(x, mShape) * (mMax - mMin)));
   }
   double RealToNormalized(T value) const override

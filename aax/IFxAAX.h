@@ -53,7 +53,7 @@ public:
   AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) override;
   AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, bool* isEqual) override;
   AAX_Result EffectInit() override;
-  void ProcessRenderContext(AAX_SIFxContextFields* context) override;
+  void ProcessRenderContext(AAX_SIFxContextFields* context, int componentOutputs) override;
 
   // Largest chunk SetChunk takes; the plug-in's own is 8 bytes a parameter.
   static constexpr int32_t kMaxChunkSize = 1 << 20;
@@ -62,8 +62,6 @@ public:
 
 private:
   const char* ParamId(int paramIdx) const;
-  // Outputs of the channel configuration that has the fewest.
-  int FewestOutputs() const;
   // Sends the host a value for a plug-in parameter. A host that answers
   // requests answers with its own float copy, at once or on a later turn;
   // the value is kept until then so that the answer is known for one.
@@ -81,6 +79,9 @@ private:
   std::atomic<AAX_CParameter<bool>*> mMasterBypassParam{nullptr};
   // Written by each render call, read by the transport queries on any thread.
   std::atomic<AAX_ITransport*> mHostTransport{nullptr};
+  // Input ports the latest render connected to host buffers, -1 before the
+  // first; the render's own, under the plug-in mutex.
+  int mConnectedInputs = -1;
   std::vector<std::unique_ptr<std::string>> mParamIdList;
   // Per parameter, the requests the host has not answered yet, oldest first,
   // as the 32-bit floats it keeps. Under the plug-in mutex.

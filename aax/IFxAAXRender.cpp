@@ -1,5 +1,6 @@
 #include "aax/IFxAAX.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +13,7 @@ constexpr int kIdleNumerator = 4;
 constexpr int kIdleDenominator = 4;
 } // namespace
 
-void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
+void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context, int componentOutputs)
 {
   // audio thread: the whole call under the plug-in mutex
   std::lock_guard<std::recursive_mutex> lock(mMutex);
@@ -31,10 +32,8 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
   if (!bypassParam)
   {
     // Not initialised by the host yet: there is no bypass to read and no
-    // engine set up, so the host hears silence, on the outputs it gave. With
-    // no controller yet to name them, those every component has.
-    const int given = mController ? outChannels : FewestOutputs();
-    for (int c = 0; context->mOutputChannels && c < given && c < NOutChannels(); ++c)
+    // engine set up, so the host hears silence on every output it gave.
+    for (int c = 0; context->mOutputChannels && c < componentOutputs; ++c)
       if (context->mOutputChannels[c] && nFrames > 0)
         std::memset(context->mOutputChannels[c], 0, sizeof(float) * static_cast<std::size_t>(nFrames));
     return;
@@ -62,7 +61,14 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
   ClearScratchBuffers();
   ConnectInputs(0, NInChannels(), false);
   ConnectInputs(0, inChannels, true);
-  std::printf("attach input buffers: 0 - %d\n", NInChannels());
+  // Console output blocks when the host's is a pipe nobody drains: only a
+  // changed connection is told.
+  const int connected = std::min(std::max(inChannels, 0), NInChannels());
+  if (connected != mConnectedInputs)
+  {
+    mConnectedInputs = connected;
+    std::printf("attach input buffers: 0 - %d\n", NInChannels());
+  }
   BindInputsFromFloat(0, NInChannels(), context->mInputChannels, inChannels, nFrames);
   ConnectOutputs(0, outChannels, true);
   ConnectOutputs(outChannels, NOutChannels() - outChannels, false);
@@ -71,15 +77,6 @@ void IFxAAX::ProcessRenderContext(AAX_SIFxContextFields* context)
     BypassBlockToFloat(nFrames);
   else
     RunBlockToFloat(nFrames);
-}
-
-int IFxAAX::FewestOutputs() const
-{
-  int fewest = 0;
-  for (std::size_t k = 0; k < mChannelPairs.size(); ++k)
-    if (k == 0 || mChannelPairs[k].mOutputs < fewest)
-      fewest = mChannelPairs[k].mOutputs;
-  return fewest < 0 ? 0 : fewest;
 }
 
 AAX_Result IFxAAX::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const

@@ -55,6 +55,9 @@ public:
   T ConstrainRealValue(T value) const override { return value > mMax ? mMax : (value < mMin ? mMin : value); }
   T NormalizedToReal(double x) const override
   {
+    // Limited before the conversion: a value past 0..1, or one that is no
+    // number, would not fit an integer type. No number is the start.
+    x = x > 1.0 ? 1.0 : (x >= 0.0 ? x : 0.0);
     double real = static_cast<double>(mMin) + x * (static_cast<double>(mMax) - static_cast<double>(mMin));
     if (RealPrecision == 0)
       real = std::floor(real + 0.5);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +277,36 @@ TEST_F(AAXModuleTest, MirrorsTheParametersWithTapersStepsTypesAndTexts)
   double def = -1;
   p->GetParameterDefaultNormalizedValue("1", &def);
   EXPECT_NEAR(def, 3.0 / 49.0, 1e-12);
+}
+
+// A host may ask for the text of any value: one past the range shows the
+// end it passed, one that is no number the start.
+TEST_F(AAXModuleTest, TextsOfValuesPastTheRangeShowItsEnds)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true));
+  struct Case
+  {
+    const char* mId;
+    double mNormalized;
+    const char* mText;
+  };
+  const Case cases[] = {
+      {"8", NAN, "Small"},         {"8", 1e300, "Custom"},     {"8", -1e300, "Small"},
+      {"8", 1.5, "Custom"},        {"8", -0.5, "Small"},       {"8", INFINITY, "Custom"},
+      {"8", -INFINITY, "Small"},   {"1", NAN, "1.00m"},        {"1", -NAN, "1.00m"},
+      {"1", 1e300, "50.00m"},      {"1", -1e300, "1.00m"},     {"1", INFINITY, "50.00m"},
+      {"11", NAN, "0.00%"},        {"11", 2.0, "100.00%"},     {"MasterBypassID", NAN, "bypass"},
+  };
+  for (const Case& c : cases)
+  {
+    char what[64];
+    std::snprintf(what, sizeof what, "%s at %g", c.mId, c.mNormalized);
+    SCOPED_TRACE(what);
+    AAX_CString text;
+    EXPECT_EQ(instance.mParams->GetParameterStringFromValue(c.mId, c.mNormalized, &text), AAX_SUCCESS);
+    EXPECT_EQ(text, c.mText);
+  }
 }
 
 TEST_F(AAXModuleTest, HostUpdatesReachThePluginAndCountAsChanges)
@@ -569,6 +601,57 @@ TEST_F(AAXModuleTest, ReleasingTheEditorObjectClosesTheEditorInItsContainer)
 }
 #endif
 
+#if !defined(_WIN32)
+// An editor object belongs to the instance it was first initialised with,
+// as a host makes one for each instance: initialised again onto another
+// instance it answers an error and keeps the first one's editor where it
+// is. Its release then closes that editor, which calls no container after
+// the host has freed it.
+TEST_F(AAXModuleTest, AnEditorObjectStaysWithTheInstanceItWasInitialisedWith)
+{
+  HostInstance first;
+  HostInstance second;
+  ASSERT_TRUE(first.Create(mDescription, true));
+  ASSERT_TRUE(second.Create(mDescription, true));
+  AAX_IEffectGUI* gui = mDescription.GuiProc()();
+  ASSERT_EQ(gui->Initialize(first.mParams, &first.mController), AAX_SUCCESS);
+  IGraphics* editor = ModuleEditor(gui);
+  ASSERT_NE(editor, nullptr);
+  auto container = std::make_unique<HostViewContainer>();
+  int native = 0;
+  container->mNative = &native;
+  ASSERT_EQ(gui->SetViewContainer(container.get()), AAX_SUCCESS);
+  ASSERT_TRUE(editor->HasOpenWindow());
+
+  // The same instance again is still taken.
+  EXPECT_EQ(gui->Initialize(first.mParams, &first.mController), AAX_SUCCESS);
+  EXPECT_EQ(ModuleEditor(gui), editor);
+  EXPECT_EQ(gui->Initialize(second.mParams, &second.mController), AAX_ERROR_ALREADY_INITIALIZED);
+  EXPECT_EQ(gui->Initialize(nullptr, nullptr), AAX_ERROR_ALREADY_INITIALIZED);
+  EXPECT_EQ(ModuleEditor(gui), editor);
+  EXPECT_TRUE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, container.get());
+  editor->ResizeEditor(700, 500);
+  EXPECT_EQ(container->mCalls, std::vector<std::string>{"size 700 x 500"});
+
+  // The second instance's editor was not opened, and its own editor object finds it.
+  AAX_IEffectGUI* secondGui = mDescription.GuiProc()();
+  ASSERT_EQ(secondGui->Initialize(second.mParams, &second.mController), AAX_SUCCESS);
+  IGraphics* secondEditor = ModuleEditor(secondGui);
+  ASSERT_NE(secondEditor, nullptr);
+  EXPECT_NE(secondEditor, editor);
+  EXPECT_FALSE(secondEditor->HasOpenWindow());
+  EXPECT_EQ(secondGui->Release(), 0u);
+
+  EXPECT_EQ(gui->Release(), 0u);
+  container.reset();
+  EXPECT_FALSE(editor->HasOpenWindow());
+  EXPECT_EQ(editor->mHostViewContainer, nullptr);
+  editor->ResizeEditor(640, 480);
+  EXPECT_EQ(editor->Width(), 640);
+}
+#endif
+
 // A host that answers every value SetChunk hands it, with its own float copy
 // and at once or on its next turn, gets back exactly the room it saved: a
 // custom room made from a large one, and a factory preset's custom room.
@@ -835,26 +918,81 @@ TEST_F(AAXModuleTest, ASecondInitialisationIsRefusedBeforeAnythingChanges)
   EXPECT_EQ(bypassed.mRight, right);
 }
 
-// Before the host initialises the effect there is no controller to name the
-// component's channels: the render silences only what every component has,
-// its first output, and leaves the host's other buffers alone.
-TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesOnlyTheFirstOutput)
+// Before the host initialises the effect there is no engine set up: the
+// host hears silence on every output of the component it renders through,
+// and the buffers beyond that component's outputs are left alone.
+TEST_F(AAXModuleTest, BeforeInitialisationTheRenderSilencesEveryOutputOfItsComponent)
 {
-  for (int32_t stem : {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo})
+  struct Case
   {
-    SCOPED_TRACE(stem);
+    int32_t mStem;
+    int mOutputs;
+  };
+  for (const Case& c : {Case{AAX_eStemFormat_Mono, 1}, Case{AAX_eStemFormat_Stereo, 2}})
+  {
+    SCOPED_TRACE(c.mStem);
     HostInstance instance;
     ASSERT_TRUE(instance.Create(mDescription, false));
-    const ComponentRecord* component = mDescription.ComponentWithInputStem(stem);
+    const ComponentRecord* component = mDescription.ComponentWithInputStem(c.mStem);
     ASSERT_NE(component, nullptr);
-    std::vector<float> in(300, 0.5f), first(300, 7.0f), beyond(300, 7.0f);
+    std::vector<float> in(300, 0.5f);
+    std::vector<std::vector<float>> out(3, std::vector<float>(300, 7.0f));
     float* ins[2] = {in.data(), in.data()};
-    float* outs[2] = {first.data(), beyond.data()};
+    float* outs[3] = {out[0].data(), out[1].data(), out[2].data()};
     ::testing::internal::CaptureStdout();
-    instance.Render(*component, stem, ins, outs, 300);
+    instance.Render(*component, c.mStem, ins, outs, 300);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(first, std::vector<float>(300, 0.0f));
-    EXPECT_EQ(beyond, std::vector<float>(300, 7.0f));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(out[static_cast<std::size_t>(k)], std::vector<float>(300, k < c.mOutputs ? 0.0f : 7.0f)) << k;
+  }
+}
+
+// How many times text occurs in printed.
+std::size_t Occurrences(const std::string& printed, const std::string& text)
+{
+  std::size_t n = 0;
+  for (std::size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + text.size()))
+    ++n;
+  return n;
+}
+
+// The render tells standard output which input ports it attached when that
+// connection changes, not in every block: on the audio thread, writing to a
+// pipe that nobody drains would block it.
+TEST_F(AAXModuleTest, TheRenderPrintsItsInputAttachmentOnlyWhenTheConnectionChanges)
+{
+  HostInstance instance;
+  ASSERT_TRUE(instance.Create(mDescription, true, 8000.0f));
+  const ComponentRecord* mono = mDescription.ComponentWithInputStem(AAX_eStemFormat_Mono);
+  const ComponentRecord* stereo = mDescription.ComponentWithInputStem(AAX_eStemFormat_Stereo);
+  ASSERT_NE(mono, nullptr);
+  ASSERT_NE(stereo, nullptr);
+  std::vector<float> in(64, 0.25f), outL(64), outR(64);
+  float* ins[2] = {in.data(), in.data()};
+  float* outs[2] = {outL.data(), outR.data()};
+  struct Step
+  {
+    const ComponentRecord* mComponent;
+    int32_t mStem;
+    int mRenders;
+    std::size_t mLines;
+  };
+  const Step steps[] = {
+      {stereo, AAX_eStemFormat_Stereo, 300, 1},  // the first render connects two
+      {stereo, AAX_eStemFormat_Stereo, 300, 0},
+      {mono, AAX_eStemFormat_Mono, 300, 1},
+      {mono, AAX_eStemFormat_Mono, 1, 0},
+      {stereo, AAX_eStemFormat_Stereo, 300, 1},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(static_cast<int>(&step - steps));
+    ::testing::internal::CaptureStdout();
+    for (int k = 0; k < step.mRenders; ++k)
+      instance.Render(*step.mComponent, step.mStem, ins, outs, 64);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Occurrences(printed, "attach input buffers: 0 - 2\n"), step.mLines);
+    EXPECT_EQ(Occurrences(printed, "attach input"), step.mLines);
   }
 }
 

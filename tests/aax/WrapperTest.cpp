@@ -311,7 +311,7 @@ TEST(AAXRender, OneCallRendersEveryContextThatHoldsAnInstance)
   }
   void* pointers[4] = {&contexts[0].mFields, &contexts[1].mFields, nullptr, &contexts[2].mFields};
   ::testing::internal::CaptureStdout();
-  AAX_CIFxParameters::RenderContexts(pointers, pointers + 4);
+  AAX_CIFxParameters::RenderContexts<2>(pointers, pointers + 4);
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(outA, std::vector<float>(128, 7.0f));
   EXPECT_EQ(outA, outB);
