@@ -385,6 +385,18 @@ struct EditorFixture : Fixture
     mEditor = mPlug->GetGraphics();
   }
   ~EditorFixture() { mGui->Release(); }
+  // Picks an item of the preset menu; a program file item gets file.
+  void PickFromMenu(int item, const std::string& file)
+  {
+    auto* headless = dynamic_cast<IGraphicsHeadless*>(mEditor);
+    ASSERT_NE(headless, nullptr);
+    headless->QueueMenuChoice({item});
+    if (item > TarvikHalvane::kNumPresets)
+      headless->QueueFileChoice(file);
+    IMouseKeys keys{true, false, false, false, false};
+    mEditor->DispatchPress(300, 110, &keys);
+    mEditor->DispatchRelease(300, 110, &keys);
+  }
   // Presses the middle of the control bound to paramIdx.
   void PressParam(int paramIdx, const IMouseKeys& keys)
   {
@@ -522,20 +534,11 @@ TEST(AAXEditor, ReleasingTheGuiObjectLeavesTheEditorIntact)
 TEST(AAXEditor, HostParametersFollowValuesChangedBehindTheirEdits)
 {
   EditorFixture f;
-  auto* headless = dynamic_cast<IGraphicsHeadless*>(f.mEditor);
-  ASSERT_NE(headless, nullptr);
   const std::string file = ::testing::TempDir() + "aax-host-follows.fxp";
   auto userValue = [&](int param, double plain) {
     f.mEditor->ApplyUserValueForParam(param, f.mPlug->GetParam(param)->NormalizeValue(plain));
   };
-  auto pickFromMenu = [&](int item) {
-    headless->QueueMenuChoice({item});
-    if (item > TarvikHalvane::kNumPresets)
-      headless->QueueFileChoice(file);
-    IMouseKeys keys{true, false, false, false, false};
-    f.mEditor->DispatchPress(300, 110, &keys);
-    f.mEditor->DispatchRelease(300, 110, &keys);
-  };
+  auto pickFromMenu = [&](int item) { f.PickFromMenu(item, file); };
   std::vector<std::string>& calls = f.mInstance.mAutomation.mCalls;
   struct Case
   {
@@ -587,18 +590,9 @@ TEST(AAXEditor, HostParametersFollowValuesChangedBehindTheirEdits)
 TEST(AAXEditor, TheHostHearsOfTheValuesThePlugInChangedOutsideItsMutex)
 {
   EditorFixture f;
-  auto* headless = dynamic_cast<IGraphicsHeadless*>(f.mEditor);
-  ASSERT_NE(headless, nullptr);
   const std::string file = ::testing::TempDir() + "aax-outside-mutex.fxp";
   ASSERT_TRUE(f.mPlug->SaveProgramFile(file));
-  auto pickFromMenu = [&](int item) {
-    headless->QueueMenuChoice({item});
-    if (item > TarvikHalvane::kNumPresets)
-      headless->QueueFileChoice(file);
-    IMouseKeys keys{true, false, false, false, false};
-    f.mEditor->DispatchPress(300, 110, &keys);
-    f.mEditor->DispatchRelease(300, 110, &keys);
-  };
+  auto pickFromMenu = [&](int item) { f.PickFromMenu(item, file); };
   HostAutomation& host = f.mInstance.mAutomation;
   host.mAnswerOnThread = true;
   AAX_Result r = -1;

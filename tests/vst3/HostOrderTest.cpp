@@ -34,40 +34,15 @@ double PlainAt(const std::vector<unsigned char>& state, int index)
   return v;
 }
 
-// The last value of each queue the plug-in wrote into a block's output changes.
-std::map<ParamID, double> Reported(ParameterChanges& changes)
-{
-  std::map<ParamID, double> values;
-  for (int32 i = 0; i < changes.getParameterCount(); ++i)
-  {
-    IParamValueQueue* queue = changes.getParameterData(i);
-    int32 offset = -1;
-    double value = 0;
-    EXPECT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), kResultOk);
-    values[queue->getParameterId()] = value;
-  }
-  return values;
-}
-
-class HostOrderTest : public ::testing::Test
+class HostOrderTest : public ModuleSuite
 {
 protected:
-  void SetUp() override
-  {
-    std::string error;
-    ASSERT_TRUE(mModule.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
-  }
-
   std::unique_ptr<Instance> MakeRunning()
   {
-    auto instance = std::make_unique<Instance>(mModule.Factory());
-    EXPECT_TRUE(instance->Valid());
-    instance->Initialize();
+    auto instance = MakeInitialized();
     EXPECT_EQ(instance->Setup(kSample64), kResultOk);
     return instance;
   }
-
-  Vst3Module mModule;
 };
 
 // Where a host's edit goes besides the next block's queue: nowhere (a host

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "sdk/vst3/helpers/HostApplication.h"
 #include "sdk/vst3/helpers/HostParameterChanges.h"
 #include "sdk/vst3/helpers/MemoryStream.h"
+#include "tools/host/Vst3Module.h"
 
 namespace moduletest {
 
@@ -43,6 +46,22 @@ inline void AddQueue(ParameterChanges& changes, ParamID id, std::initializer_lis
     ASSERT_TRUE(changes.addChange(id, value, offset));
     offset += 8;
   }
+}
+
+// The last value of each queue the plug-in wrote into a block's output changes.
+inline std::map<ParamID, double> Reported(ParameterChanges& changes)
+{
+  std::map<ParamID, double> values;
+  for (int32 i = 0; i < changes.getParameterCount(); ++i)
+  {
+    IParamValueQueue* queue = changes.getParameterData(i);
+    int32 offset = -1;
+    double value = 0;
+    EXPECT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), kResultOk);
+    EXPECT_EQ(offset, 0);
+    values[queue->getParameterId()] = value;
+  }
+  return values;
 }
 
 // One plug-in instance with the interfaces a host keeps.
@@ -150,6 +169,27 @@ public:
 private:
   static void SetBuffers(AudioBusBuffers& bus, float** p) { bus.channelBuffers32 = p; }
   static void SetBuffers(AudioBusBuffers& bus, double** p) { bus.channelBuffers64 = p; }
+};
+
+// A suite on the built module, loaded once a test as a host loads it.
+class ModuleSuite : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    ASSERT_TRUE(mModule.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  }
+
+  std::unique_ptr<Instance> MakeInitialized()
+  {
+    auto instance = std::make_unique<Instance>(mModule.Factory());
+    EXPECT_TRUE(instance->Valid());
+    instance->Initialize();
+    return instance;
+  }
+
+  vst3host::Vst3Module mModule;
 };
 
 template <typename T>

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,19 +56,22 @@ TEST(ModuleRace, FactoryAskedForWhileItsLastReferenceGoes)
   module.AdoptFactory(last);
 }
 
-TEST(ModuleRace, BusesChangeOnlyBetweenBlocks)
+// An instance of the module, running at a low rate that keeps the delay
+// lines small under the sanitizers.
+std::unique_ptr<Instance> MakeRunning(Vst3Module& module)
 {
-  Vst3Module module;
-  std::string error;
-  ASSERT_TRUE(module.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
-  Instance instance(module.Factory());
-  ASSERT_TRUE(instance.Valid());
-  instance.Initialize();
-  // A low rate keeps the delay lines small under the sanitizers.
-  ASSERT_EQ(instance.Setup(kSample64, 8000.0), kResultOk);
+  auto instance = std::make_unique<Instance>(module.Factory());
+  EXPECT_TRUE(instance->Valid());
+  instance->Initialize();
+  EXPECT_EQ(instance->Setup(kSample64, 8000.0), kResultOk);
+  return instance;
+}
 
+// The audio thread runs blocks while the main thread runs mainRound (round)
+// for at least `rounds` rounds and until the blocks are done.
+void RaceBlocks(Instance& instance, int rounds, const std::function<void(int)>& mainRound)
+{
   constexpr int kBlocks = 2000;
-  constexpr int kMainRounds = 300;
   std::atomic<bool> audioDone{false};
   std::atomic<bool> mainRunning{false};
   std::thread audio([&] {
@@ -77,12 +82,23 @@ TEST(ModuleRace, BusesChangeOnlyBetweenBlocks)
       instance.Run(in);
     audioDone = true;
   });
+  mainRunning = true;
+  for (int round = 0; round < rounds || !audioDone; ++round)
+    mainRound(round);
+  audio.join();
+}
 
+TEST(ModuleRace, BusesChangeOnlyBetweenBlocks)
+{
+  Vst3Module module;
+  std::string error;
+  ASSERT_TRUE(module.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
+  auto running = MakeRunning(module);
+  Instance& instance = *running;
+  constexpr int kMainRounds = 300;
   SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;
   int refused = 0;
-  mainRunning = true;
-  for (int round = 0; round < kMainRounds || !audioDone; ++round)
-  {
+  RaceBlocks(instance, kMainRounds, [&](int round) {
     // Active: the host's request is refused, whatever the blocks do.
     SpeakerArrangement* a = round % 2 ? &mono : &stereo;
     if (instance.mProcessor->setBusArrangements(a, 1, a, 1) == kResultFalse)
@@ -103,8 +119,7 @@ TEST(ModuleRace, BusesChangeOnlyBetweenBlocks)
       instance.mComponent->initialize(&instance.mHost);
       instance.mComponent->setActive(1);
     }
-  }
-  audio.join();
+  });
   EXPECT_GE(refused, kMainRounds);
 }
 
@@ -113,34 +128,17 @@ TEST(ModuleRace, SetUpChangesOnlyWhileInactive)
   Vst3Module module;
   std::string error;
   ASSERT_TRUE(module.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
-  Instance instance(module.Factory());
-  ASSERT_TRUE(instance.Valid());
-  instance.Initialize();
-  ASSERT_EQ(instance.Setup(kSample64, 8000.0), kResultOk);
-
-  constexpr int kBlocks = 2000;
-  std::atomic<bool> audioDone{false};
-  std::atomic<bool> mainRunning{false};
-  std::thread audio([&] {
-    while (!mainRunning)
-      std::this_thread::yield();
-    const auto in = Sine<double>(kMaxBlock);
-    for (int b = 0; b < kBlocks; ++b)
-      instance.Run(in);
-    audioDone = true;
-  });
-
+  auto running = MakeRunning(module);
+  Instance& instance = *running;
+  constexpr int kMainRounds = 300;
   // Each set-up would reallocate the scratch buffers a running block writes.
   int refused = 0;
-  mainRunning = true;
-  for (int round = 0; round < 300 || !audioDone; ++round)
-  {
+  RaceBlocks(instance, kMainRounds, [&](int round) {
     ProcessSetup setup{kRealtime, kSample64, round % 2 ? 16 : 4 * kMaxBlock, round % 2 ? 8000.0 : 11025.0};
     if (instance.mProcessor->setupProcessing(setup) == kResultFalse)
       ++refused;
-  }
-  audio.join();
-  EXPECT_GE(refused, 300);
+  });
+  EXPECT_GE(refused, kMainRounds);
 }
 
 } // namespace

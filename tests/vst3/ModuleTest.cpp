@@ -20,25 +20,7 @@ namespace {
 
 using namespace moduletest;
 
-class ModuleTest : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    std::string error;
-    ASSERT_TRUE(mModule.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
-  }
-
-  std::unique_ptr<Instance> MakeInitialized()
-  {
-    auto instance = std::make_unique<Instance>(mModule.Factory());
-    EXPECT_TRUE(instance->Valid());
-    instance->Initialize();
-    return instance;
-  }
-
-  Vst3Module mModule;
-};
+using ModuleTest = ModuleSuite;
 
 TEST_F(ModuleTest, FactoryDescribesOneReverbClass)
 {
@@ -439,22 +421,6 @@ TEST_F(ModuleTest, ProgramChangeLoadsPresetKOfFourteen)
     // 1.0 names no preset; 7 is limited to 1.0; NaN is ignored.
     EXPECT_EQ(instance->State(), before) << value;
   }
-}
-
-// The last value of each queue the plug-in wrote into a block's output changes.
-std::map<ParamID, double> Reported(ParameterChanges& changes)
-{
-  std::map<ParamID, double> values;
-  for (int32 i = 0; i < changes.getParameterCount(); ++i)
-  {
-    IParamValueQueue* queue = changes.getParameterData(i);
-    int32 offset = -1;
-    double value = 0;
-    EXPECT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), kResultOk);
-    EXPECT_EQ(offset, 0);
-    values[queue->getParameterId()] = value;
-  }
-  return values;
 }
 
 TEST_F(ModuleTest, HostHearsOfValuesTheBlockChangedItself)
