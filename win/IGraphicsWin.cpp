@@ -251,20 +251,37 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   case WM_LBUTTONDOWN:
   case WM_RBUTTONDOWN:
   case WM_MBUTTONDOWN:
-  // The class asks for double clicks, so these are the second presses of
-  // right and middle ones; their releases follow as usual.
+  // The class asks for double clicks, so these are second presses; their
+  // releases follow as usual.
+  case WM_LBUTTONDBLCLK:
   case WM_RBUTTONDBLCLK:
   case WM_MBUTTONDBLCLK:
   {
+    const bool second = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
     HideTooltip();
     if (mEntryWindow)
     {
-      mEntryStep = kEntryAccept;
+      // A press ends the entry and goes no further; the text applies at
+      // the next tick.
+      if (!second)
+      {
+        mEntryStep = kEntryAccept;
+        return 0;
+      }
+      // Its first press ended the entry, and no tick has run since (the
+      // thread was busy): apply the text now, so the double click acts
+      // after it, as it would after that tick, not on an entry still open.
+      CloseTextEntry(true);
+    }
+    IMouseKeys keys = MouseKeys(wParam, asyncAlt);
+    if (msg == WM_LBUTTONDBLCLK)
+    {
+      if (DispatchDoubleClick(x, y, &keys))
+        SetCapture(hwnd);
       return 0;
     }
     SetFocus(hwnd);
     SetCapture(hwnd);
-    IMouseKeys keys = MouseKeys(wParam, asyncAlt);
     DispatchPress(x, y, &keys);
     return 0;
   }
@@ -276,14 +293,6 @@ LRESULT IGraphicsWin::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     ReleaseCapture();
     IMouseKeys keys = MouseKeys(wParam, asyncAlt);
     DispatchRelease(x, y, &keys);
-    return 0;
-  }
-
-  case WM_LBUTTONDBLCLK:
-  {
-    IMouseKeys keys = MouseKeys(wParam, asyncAlt);
-    if (DispatchDoubleClick(x, y, &keys))
-      SetCapture(hwnd);
     return 0;
   }
 

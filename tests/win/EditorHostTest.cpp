@@ -33,9 +33,14 @@ namespace
 // Plug-in parameters are host parameters 0 to 10.
 constexpr ParamID kRoomHeight = 0;
 constexpr ParamID kRoomType = 7;
+constexpr ParamID kStereoWidth = 8;
 constexpr ParamID kDryWet = 10;
 // The dry/wet value under its knob: a press there opens a text entry.
 constexpr POINT kDryWetText{68, 160};
+// The stereo width knob, below the dry/wet one, and the room height's
+// caption under its fader (a double click there opens a text entry).
+constexpr POINT kStereoWidthKnob{68, 230};
+constexpr POINT kRoomHeightCaption{515, 347};
 
 struct Edit
 {
@@ -483,6 +488,75 @@ TEST_F(ModuleEditor, ATextEntryThatHasTheFocusLetsTheEditorPaintAndAClickApplyIt
                                  [](const Edit& e) { return e.mKind == 'p' && e.mId == kDryWet; });
   ASSERT_NE(told, handler.mEdits.rend()) << "the host was told";
   EXPECT_NEAR(told->mValue, 0.30, 1e-9);
+}
+
+// The four messages of a double click reach the editor before any tick, as
+// when the host's thread was busy: the typed value is applied first, and
+// the double click then acts on an editor without the entry.
+TEST_F(ModuleEditor, ADoubleClickWhileATextEntryIsOpenActsAfterTheTypedValue)
+{
+  OpenEffect();
+  HWND editor = EditorWindow();
+  ASSERT_NE(editor, nullptr);
+  wintest::Pump(100);
+  struct Case
+  {
+    const char* mName;
+    UINT mDown;
+    WPARAM mButton;
+    POINT mAt;
+    bool mEditsFollow;  // the second press edits the parameter under it
+    bool mOpensEntry;   // the double click opens an entry of its own
+  };
+  const Case cases[] = {
+    // A knob's double click sets its default.
+    {"left on a knob", WM_LBUTTONDOWN, MK_LBUTTON, kStereoWidthKnob, true, false},
+    {"left on a caption", WM_LBUTTONDOWN, MK_LBUTTON, kRoomHeightCaption, false, true},
+    // A middle press is a gesture on the knob; a right one asks the host
+    // for its menu, which this host has not.
+    {"middle on a knob", WM_MBUTTONDOWN, MK_MBUTTON, kStereoWidthKnob, true, false},
+    {"right on a knob", WM_RBUTTONDOWN, MK_RBUTTON, kStereoWidthKnob, false, false},
+  };
+  RecordingHandler& handler = *mHandlers.front();
+  int typed = 20;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mName);
+    HWND entry = OpenTextEntry(editor);
+    ASSERT_NE(entry, nullptr);
+    ++typed;
+    for (char ch : std::to_string(typed))
+      SendMessageA(entry, WM_CHAR, static_cast<unsigned char>(ch), 0);
+    handler.mEdits.clear();
+    const LPARAM at = MAKELPARAM(c.mAt.x, c.mAt.y);
+    const UINT up = c.mDown + 1, second = c.mDown + 2;
+    for (UINT msg : {c.mDown, up, second, up})
+      SendMessageA(editor, msg, msg == up ? 0 : c.mButton, at);
+    wintest::Pump(120);
+
+    EXPECT_FALSE(IsWindow(entry));
+    EXPECT_NEAR(Normalized(kDryWet), typed / 100.0, 1e-9) << "the typed value was applied";
+    const std::vector<Edit>& edits = handler.mEdits;
+    EXPECT_TRUE(Balanced(edits));
+    ASSERT_GE(edits.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+      EXPECT_EQ(edits[i].mKind, "bpe"[i]);
+      EXPECT_EQ(edits[i].mId, kDryWet) << "the typed value's edit comes first";
+    }
+    EXPECT_NEAR(edits[1].mValue, typed / 100.0, 1e-9);
+    for (size_t i = 3; i < edits.size(); ++i)
+      EXPECT_EQ(edits[i].mId, kStereoWidth) << "then the double click's own";
+    EXPECT_EQ(edits.size() > 3, c.mEditsFollow);
+    HWND own = FindWindowExA(editor, nullptr, "Edit", nullptr);
+    EXPECT_EQ(own != nullptr, c.mOpensEntry);
+    if (own)
+    {
+      SendMessageA(own, WM_KEYDOWN, VK_ESCAPE, 0);
+      wintest::Pump(60);
+      EXPECT_FALSE(IsWindow(own));
+    }
+  }
 }
 
 TEST_F(ModuleEditor, APresetMenuWhoseWindowTheHostDestroysLeavesOtherWindowsAlone)

@@ -63,6 +63,23 @@ protected:
 
   void Tick() { SendMessageA(mWindow, WM_TIMER, kRedrawTimer, 0); }
 
+  // Parameter 0 at 50, an entry for it over the control, typed into as a
+  // user does (in place of the selected "50"): the entry, or null.
+  HWND OpenEntryAndType(const char* typed)
+  {
+    IParam* param = mPlug->GetParam(0);
+    param->Set(50);
+    mEditor->UpdateControlsForParam(0, 50, false);
+    mEditor->BeginTextEntry(mControl, &mControl->mTextSpec, &mControl->mBounds, "50", param);
+    HWND entry = mEditor->EntryWindow();
+    if (!entry)
+      return nullptr;
+    SendMessageA(entry, WM_KEYDOWN, VK_DELETE, 0);
+    for (const char* p = typed; *p; ++p)
+      SendMessageA(entry, WM_CHAR, static_cast<unsigned char>(*p), 0);
+    return entry;
+  }
+
   std::vector<std::string> Presses() const
   {
     std::vector<std::string> out;
@@ -257,14 +274,8 @@ TEST_F(WinEditor, TextEntryAppliesOrDropsOnTheNextTick)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.mName);
-    param->Set(50);
-    mEditor->UpdateControlsForParam(0, 50, false);
-    mEditor->BeginTextEntry(mControl, &mControl->mTextSpec, &mControl->mBounds, "50", param);
-    HWND entry = mEditor->EntryWindow();
+    HWND entry = OpenEntryAndType(c.mTyped);
     ASSERT_NE(entry, nullptr);
-    SendMessageA(entry, WM_KEYDOWN, VK_DELETE, 0);
-    for (const char* p = c.mTyped; *p; ++p)
-      SendMessageA(entry, WM_CHAR, static_cast<unsigned char>(*p), 0);
     char shown[32] = {};
     GetWindowTextA(entry, shown, sizeof shown);
     EXPECT_STREQ(shown, c.mShown);
@@ -289,6 +300,56 @@ TEST_F(WinEditor, TextEntryAppliesOrDropsOnTheNextTick)
     EXPECT_DOUBLE_EQ(param->Value(), c.mValue);
   }
   EXPECT_TRUE(Presses().empty()) << "a click that ends an entry presses nothing";
+}
+
+// A double click's second press before the tick that would apply the entry
+// its first press ended: the text is applied first, and the second press
+// then acts with no entry left open, so a gesture it opens holds nothing
+// else.
+TEST_F(WinEditor, ADoubleClickActsAfterTheEntryItsFirstPressEndedIsApplied)
+{
+  Open();
+  // Takes a double click as a press, which opens a gesture until the release.
+  auto* other = new RecControl(mPlug.get(), IRECT(150, 10, 250, 60), 1, kColourBlue, &mLog);
+  other->mDoubleAsSingle = true;
+  mEditor->AddControl(other);
+  struct Case
+  {
+    const char* mName;
+    UINT mDown;
+    WPARAM mButton;
+    std::vector<std::string> mSecondPress;  // what the host hears of it
+    bool mPressesTheControl;
+  };
+  const Case cases[] = {
+    {"left", WM_LBUTTONDOWN, MK_LBUTTON, {"begin 1", "end 1"}, true},
+    {"middle", WM_MBUTTONDOWN, MK_MBUTTON, {"begin 1", "end 1"}, true},
+    // A right press on a bound control opens the host's menu instead.
+    {"right", WM_RBUTTONDOWN, MK_RBUTTON, {"host menu 1 200,30"}, false},
+  };
+  IParam* param = mPlug->GetParam(0);
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mName);
+    HWND entry = OpenEntryAndType("42");
+    ASSERT_NE(entry, nullptr);
+    mPlug->mCalls.clear();
+    mLog.clear();
+    const UINT up = c.mDown + 1, second = c.mDown + 2;
+    SendMessageA(mWindow, c.mDown, c.mButton, At(200, 30));
+    SendMessageA(mWindow, up, 0, At(200, 30));
+    SendMessageA(mWindow, second, c.mButton, At(200, 30));
+    // A tick while the button is still down, then the release.
+    Tick();
+    SendMessageA(mWindow, up, 0, At(200, 30));
+    Tick();
+    EXPECT_FALSE(IsWindow(entry));
+    EXPECT_DOUBLE_EQ(param->Value(), 42);
+    std::vector<std::string> expected = {"begin 0", "inform 0 0.42", "end 0"};
+    expected.insert(expected.end(), c.mSecondPress.begin(), c.mSecondPress.end());
+    EXPECT_EQ(mPlug->HostCalls(), expected);
+    EXPECT_EQ(Presses().size(), c.mPressesTheControl ? 1u : 0u) << "the first press went no further";
+  }
 }
 
 TEST_F(WinEditor, TextEntryLimitsLengthAndTakesAnyTextWithoutParameter)
