@@ -73,6 +73,42 @@ const IRECT kTextAreas[] = {
     {262, 161, 422, 269}, {171, 102, 441, 128}, {33, 420, 109, 453},
 };
 
+// The view shows the headless editor's picture: the same pixels outside the
+// text boxes, and inside them text, pixels the bare background lacks.
+void ExpectHeadlessPicture(const ReadBack& picture)
+{
+  LICE_IBitmap* headless = LICE_LoadPNG(HALVANE_HEADLESS_PICTURE);
+  LICE_IBitmap* background = LICE_LoadPNG(HALVANE_MAC_BUNDLE "/Contents/Resources/bkg-vardole.png");
+  const bool comparable = headless && background && picture.mWidth == headless->GetWidth() &&
+                          picture.mHeight == headless->GetHeight();
+  EXPECT_TRUE(comparable) << HALVANE_HEADLESS_PICTURE << " " << picture.mWidth << " x " << picture.mHeight;
+  int outside = 0;
+  int inkInside = 0;
+  IRECT where;
+  for (int y = 0; comparable && y < picture.mHeight; ++y)
+    for (int x = 0; x < picture.mWidth; ++x)
+    {
+      IColor want = UnpackColor(headless->GetBits()[y * headless->GetRowSpan() + x]);
+      want.mAlpha = 255;
+      bool text = false;
+      for (const IRECT& r : kTextAreas)
+        text = text || (x >= r.mLeft && x < r.mRight && y >= r.mTop && y < r.mBottom);
+      if (!text && !(picture.At(x, y) == want))
+      {
+        ++outside;
+        where = where.Union(IRECT(x, y, x + 1, y + 1));
+      }
+      else
+        inkInside += !(picture.At(x, y) == UnpackColor(background->GetBits()[y * background->GetRowSpan() + x]));
+    }
+  delete headless;
+  delete background;
+  if (!comparable)
+    return;
+  EXPECT_EQ(outside, 0) << "within " << where.mLeft << "," << where.mTop << " - " << where.mRight << "," << where.mBottom;
+  EXPECT_GT(inkInside, 0);
+}
+
 constexpr unsigned char kClassId[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
                                         'T',  'k',  'v',  'r',  'T',  'k',  'h',  'v'};
 constexpr ParamID kPresetParam = 0x70727374;
@@ -387,36 +423,7 @@ TEST(MacBundle, HostsTheEditorInAnNSViewAndShowsTheHeadlessPicture)
 
   const ReadBack picture = ReadBackView(editor);
   EXPECT_TRUE(WritePng(picture, HALVANE_COCOA_PICTURE));
-  LICE_IBitmap* headless = LICE_LoadPNG(HALVANE_HEADLESS_PICTURE);
-  ASSERT_NE(headless, nullptr) << HALVANE_HEADLESS_PICTURE;
-  ASSERT_EQ(picture.mWidth, headless->GetWidth());
-  ASSERT_EQ(picture.mHeight, headless->GetHeight());
-  // Inside the text boxes the view must show text: pixels the bare background lacks.
-  LICE_IBitmap* background = LICE_LoadPNG(HALVANE_MAC_BUNDLE "/Contents/Resources/bkg-vardole.png");
-  ASSERT_NE(background, nullptr);
-  int outside = 0;
-  int inkInside = 0;
-  IRECT where;
-  for (int y = 0; y < picture.mHeight; ++y)
-    for (int x = 0; x < picture.mWidth; ++x)
-    {
-      IColor want = UnpackColor(headless->GetBits()[y * headless->GetRowSpan() + x]);
-      want.mAlpha = 255;
-      bool text = false;
-      for (const IRECT& r : kTextAreas)
-        text = text || (x >= r.mLeft && x < r.mRight && y >= r.mTop && y < r.mBottom);
-      if (!text && !(picture.At(x, y) == want))
-      {
-        ++outside;
-        where = where.Union(IRECT(x, y, x + 1, y + 1));
-      }
-      else
-        inkInside += !(picture.At(x, y) == UnpackColor(background->GetBits()[y * background->GetRowSpan() + x]));
-    }
-  delete headless;
-  delete background;
-  EXPECT_EQ(outside, 0) << "within " << where.mLeft << "," << where.mTop << " - " << where.mRight << "," << where.mBottom;
-  EXPECT_GT(inkInside, 0);
+  ExpectHeadlessPicture(picture);
 
   // The host takes its view away first, then tells the plug-in view.
   [editor removeFromSuperview];
