@@ -1,6 +1,7 @@
 // The built bundle as a Mac host uses it, from a process that holds none of
 // the plug-in's code: bundle entry, factory, the edit controller's view in
-// the host's NSView, the picture it shows, its preset menu and text field.
+// the host's NSView, the picture it shows, its preset menu and text field,
+// and the editor over a host window handed over by reference.
 #import <AppKit/AppKit.h>
 
 #include <dlfcn.h>
@@ -575,4 +576,73 @@ TEST_F(MacBundleEditor, ResizeWithTheFieldOpenClosesItAndDropsTheTooltips)
   editor = plug.OpenEditor();
   ASSERT_NE(editor, nil);
   EXPECT_TRUE(TooltipAreas(editor).empty());
+}
+
+TEST_F(MacBundleEditor, FiftyAttachAndDetachCyclesOnOneHostWindowLeaveItAsItWas)
+{
+  IGraphics* graphics = EditorOf(mEditor);
+  ASSERT_NE(graphics, nullptr);
+  mPlug->CloseEditor();
+  // The host's own window, handed over by reference as a Carbon host does.
+  NSWindow* carbon = MakeHostWindow(800, 500);
+  NativeWindowRef ref(carbon);
+  const unsigned long hostX = ref.XWindow();
+  const std::set<unsigned long> xBefore = XWindowsOnDisplay();
+  ASSERT_TRUE(xBefore.count(hostX));
+  const NSUInteger windowsBefore = [[NSApp windows] count];
+  const NSUInteger heldBefore = [carbon retainCount];
+
+  const int cycles = 50;
+  auto attachAndDetach = [&](int cycle) {
+    graphics->AttachToHostWindow(ref.Ref());
+    // Every other cycle detaches before the child's delayed ordering front.
+    if (cycle % 2 == 0)
+    {
+      RunLoopFor(0.15);
+      NSView* view = (NSView*)graphics->GetPlatformView();
+      ASSERT_NE(view, nil);
+      NSWindow* child = [view window];
+      ASSERT_STREQ(object_getClassName(child), "CustomCocoaWindow_vTarvikHalvane_vst3");
+      NSWindow* over = [child parentWindow];
+      ASSERT_NE(over, nil);
+      EXPECT_EQ([[over childWindows] count], 1u);
+      EXPECT_TRUE([child isVisible]);
+      EXPECT_TRUE(XWindowViewable(hostX));
+      if (cycle == cycles)
+        ExpectHeadlessPicture(ReadBackView(view));
+    }
+    NSView* view = [(NSView*)graphics->GetPlatformView() retain];
+    NSWindow* child = [[view window] retain];
+    graphics->DetachFromHostWindow();
+    RunLoopFor(0.1);
+    EXPECT_FALSE(graphics->HasOpenWindow());
+    EXPECT_EQ([view superview], nil);
+    // Not shown again by its delayed ordering front.
+    EXPECT_FALSE([child isVisible]);
+    [view release];
+    [child release];
+    RunLoopFor(0.02);
+    // The host's window is still there, and neither window made for the
+    // editor outlives the detach.
+    ASSERT_EQ(XWindowsOnDisplay(), xBefore);
+    ASSERT_EQ([[NSApp windows] count], windowsBefore);
+  };
+  for (int cycle = 1; cycle <= cycles && !HasFatalFailure(); ++cycle)
+  {
+    SCOPED_TRACE(cycle);
+    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    attachAndDetach(cycle);
+    [pool release];
+  }
+  EXPECT_EQ([carbon retainCount], heldBefore);
+
+  // The host can show its window again and still draws into it.
+  [carbon setBackgroundColor:[NSColor colorWithCalibratedRed:1 green:0 blue:1 alpha:1]];
+  [carbon orderFront:nil];
+  [carbon display];
+  RunLoopFor(0.1);
+  EXPECT_TRUE(XWindowViewable(hostX));
+  EXPECT_EQ(XWindowPixel(hostX, 400, 250), IColor(255, 255, 0, 255));
+  [carbon close];
+  [carbon release];
 }
