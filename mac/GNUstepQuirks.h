@@ -3,6 +3,7 @@
 // on; the rest of mac/ is written as for macOS. Objective-C++ only.
 #import <AppKit/AppKit.h>
 
+#include "sdk/carbon/Carbon.h"
 #include "sdk/cg/CoreGraphics.h"
 
 #if defined(GNUSTEP)
@@ -135,4 +136,27 @@ inline NSFont* FontWithFace(const char* face, CGFloat size)
     FcPatternDestroy(match);
 #endif
   return font;
+}
+
+// macOS: initWithWindowRef: makes a window over the Carbon window that takes
+// no reference to it but gives one back when it goes, so one is taken first;
+// letting that window go then leaves the Carbon window as it was. GNUstep
+// keeps one window per native window: a second one made over a native window
+// takes its events over and destroys it when it goes. There a window
+// reference points to the X window (windowRef) of one of the process's own
+// windows, and that window itself is taken, retained. Any other X window is
+// made over as on macOS, and GNUstep destroys it with the window made over it.
+inline NSWindow* RetainWindowOverHostWindow(void* windowRef)
+{
+#if defined(GNUSTEP)
+  void* device = windowRef ? *static_cast<void**>(windowRef) : nullptr;
+  NSArray* windows = [NSApp windows];
+  for (NSUInteger i = 0; device && i < [windows count]; ++i)
+    if ([[windows objectAtIndex:i] windowRef] == device)
+      return [[windows objectAtIndex:i] retain];
+#else
+  if (windowRef)
+    RetainWindow(static_cast<WindowRef>(windowRef));
+#endif
+  return [[NSWindow alloc] initWithWindowRef:windowRef];
 }

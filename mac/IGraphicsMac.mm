@@ -394,10 +394,9 @@ void* IGraphicsMac::OpenPlugWindow(void* parent)
 void IGraphicsMac::AttachToHostWindow(void* hostWindowRef)
 {
   NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  // Each window is released by its own close (releasedWhenClosed) on detach.
-  NSWindow* host = [[NSWindow alloc] initWithWindowRef:hostWindowRef];
+  // Ours until the detach lets it go; the child goes with its close there.
+  NSWindow* host = RetainWindowOverHostWindow(hostWindowRef);
   [host setCanHide:YES];
-  [host setReleasedWhenClosed:YES];
   const NSRect frame = host ? [host frame] : NSZeroRect;
   const CGFloat offset = frame.size.width > mEditorWidth ? std::floor((frame.size.width - mEditorWidth) * 0.5) : 0;
   NSRect content = NSMakeRect(frame.origin.x + offset, frame.origin.y, mEditorWidth, mEditorHeight);
@@ -430,6 +429,10 @@ void IGraphicsMac::DetachFromHostWindow()
   NSArray* children = [host childWindows];
   NSWindow* child = [children count] ? [children objectAtIndex:0] : nil;
   ClosePlugWindow();
+  // A detach right after the attach comes before the child's delayed
+  // ordering front, which would show it again once closed.
+  if (child)
+    [NSObject cancelPreviousPerformRequestsWithTarget:child selector:@selector(orderFront:) object:nil];
   [child orderOut:nil];
   [host orderOut:nil];
   // The host's list of children (and the array above) hold the child while
@@ -437,7 +440,8 @@ void IGraphicsMac::DetachFromHostWindow()
   [child close];
   if (child)
     [host removeChildWindow:child];
-  [host close];
+  // Closing the window made over the host's would close the host's own.
+  [host release];
   [pool release];
 }
 

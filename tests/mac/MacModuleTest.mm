@@ -1,6 +1,7 @@
 // The built bundle as a Mac host uses it, from a process that holds none of
 // the plug-in's code: bundle entry, factory, the edit controller's view in
-// the host's NSView, the picture it shows, its preset menu and text field.
+// the host's NSView, the picture it shows, its preset menu and text field,
+// and the editor over a host window handed over by reference.
 #import <AppKit/AppKit.h>
 
 #include <dlfcn.h>
@@ -72,6 +73,42 @@ const IRECT kTextAreas[] = {
     {40, 144, 97, 175},   {40, 234, 97, 265},   {40, 328, 97, 359},   {495, 338, 620, 357},
     {262, 161, 422, 269}, {171, 102, 441, 128}, {33, 420, 109, 453},
 };
+
+// The view shows the headless editor's picture: the same pixels outside the
+// text boxes, and inside them text, pixels the bare background lacks.
+void ExpectHeadlessPicture(const ReadBack& picture)
+{
+  LICE_IBitmap* headless = LICE_LoadPNG(HALVANE_HEADLESS_PICTURE);
+  LICE_IBitmap* background = LICE_LoadPNG(HALVANE_MAC_BUNDLE "/Contents/Resources/bkg-vardole.png");
+  const bool comparable = headless && background && picture.mWidth == headless->GetWidth() &&
+                          picture.mHeight == headless->GetHeight();
+  EXPECT_TRUE(comparable) << HALVANE_HEADLESS_PICTURE << " " << picture.mWidth << " x " << picture.mHeight;
+  int outside = 0;
+  int inkInside = 0;
+  IRECT where;
+  for (int y = 0; comparable && y < picture.mHeight; ++y)
+    for (int x = 0; x < picture.mWidth; ++x)
+    {
+      IColor want = UnpackColor(headless->GetBits()[y * headless->GetRowSpan() + x]);
+      want.mAlpha = 255;
+      bool text = false;
+      for (const IRECT& r : kTextAreas)
+        text = text || (x >= r.mLeft && x < r.mRight && y >= r.mTop && y < r.mBottom);
+      if (!text && !(picture.At(x, y) == want))
+      {
+        ++outside;
+        where = where.Union(IRECT(x, y, x + 1, y + 1));
+      }
+      else
+        inkInside += !(picture.At(x, y) == UnpackColor(background->GetBits()[y * background->GetRowSpan() + x]));
+    }
+  delete headless;
+  delete background;
+  if (!comparable)
+    return;
+  EXPECT_EQ(outside, 0) << "within " << where.mLeft << "," << where.mTop << " - " << where.mRight << "," << where.mBottom;
+  EXPECT_GT(inkInside, 0);
+}
 
 constexpr unsigned char kClassId[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
                                         'T',  'k',  'v',  'r',  'T',  'k',  'h',  'v'};
@@ -387,36 +424,7 @@ TEST(MacBundle, HostsTheEditorInAnNSViewAndShowsTheHeadlessPicture)
 
   const ReadBack picture = ReadBackView(editor);
   EXPECT_TRUE(WritePng(picture, HALVANE_COCOA_PICTURE));
-  LICE_IBitmap* headless = LICE_LoadPNG(HALVANE_HEADLESS_PICTURE);
-  ASSERT_NE(headless, nullptr) << HALVANE_HEADLESS_PICTURE;
-  ASSERT_EQ(picture.mWidth, headless->GetWidth());
-  ASSERT_EQ(picture.mHeight, headless->GetHeight());
-  // Inside the text boxes the view must show text: pixels the bare background lacks.
-  LICE_IBitmap* background = LICE_LoadPNG(HALVANE_MAC_BUNDLE "/Contents/Resources/bkg-vardole.png");
-  ASSERT_NE(background, nullptr);
-  int outside = 0;
-  int inkInside = 0;
-  IRECT where;
-  for (int y = 0; y < picture.mHeight; ++y)
-    for (int x = 0; x < picture.mWidth; ++x)
-    {
-      IColor want = UnpackColor(headless->GetBits()[y * headless->GetRowSpan() + x]);
-      want.mAlpha = 255;
-      bool text = false;
-      for (const IRECT& r : kTextAreas)
-        text = text || (x >= r.mLeft && x < r.mRight && y >= r.mTop && y < r.mBottom);
-      if (!text && !(picture.At(x, y) == want))
-      {
-        ++outside;
-        where = where.Union(IRECT(x, y, x + 1, y + 1));
-      }
-      else
-        inkInside += !(picture.At(x, y) == UnpackColor(background->GetBits()[y * background->GetRowSpan() + x]));
-    }
-  delete headless;
-  delete background;
-  EXPECT_EQ(outside, 0) << "within " << where.mLeft << "," << where.mTop << " - " << where.mRight << "," << where.mBottom;
-  EXPECT_GT(inkInside, 0);
+  ExpectHeadlessPicture(picture);
 
   // The host takes its view away first, then tells the plug-in view.
   [editor removeFromSuperview];
@@ -568,4 +576,73 @@ TEST_F(MacBundleEditor, ResizeWithTheFieldOpenClosesItAndDropsTheTooltips)
   editor = plug.OpenEditor();
   ASSERT_NE(editor, nil);
   EXPECT_TRUE(TooltipAreas(editor).empty());
+}
+
+TEST_F(MacBundleEditor, FiftyAttachAndDetachCyclesOnOneHostWindowLeaveItAsItWas)
+{
+  IGraphics* graphics = EditorOf(mEditor);
+  ASSERT_NE(graphics, nullptr);
+  mPlug->CloseEditor();
+  // The host's own window, handed over by reference as a Carbon host does.
+  NSWindow* carbon = MakeHostWindow(800, 500);
+  NativeWindowRef ref(carbon);
+  const unsigned long hostX = ref.XWindow();
+  const std::set<unsigned long> xBefore = XWindowsOnDisplay();
+  ASSERT_TRUE(xBefore.count(hostX));
+  const NSUInteger windowsBefore = [[NSApp windows] count];
+  const NSUInteger heldBefore = [carbon retainCount];
+
+  const int cycles = 50;
+  auto attachAndDetach = [&](int cycle) {
+    graphics->AttachToHostWindow(ref.Ref());
+    // Every other cycle detaches before the child's delayed ordering front.
+    if (cycle % 2 == 0)
+    {
+      RunLoopFor(0.15);
+      NSView* view = (NSView*)graphics->GetPlatformView();
+      ASSERT_NE(view, nil);
+      NSWindow* child = [view window];
+      ASSERT_STREQ(object_getClassName(child), "CustomCocoaWindow_vTarvikHalvane_vst3");
+      NSWindow* over = [child parentWindow];
+      ASSERT_NE(over, nil);
+      EXPECT_EQ([[over childWindows] count], 1u);
+      EXPECT_TRUE([child isVisible]);
+      EXPECT_TRUE(XWindowViewable(hostX));
+      if (cycle == cycles)
+        ExpectHeadlessPicture(ReadBackView(view));
+    }
+    NSView* view = [(NSView*)graphics->GetPlatformView() retain];
+    NSWindow* child = [[view window] retain];
+    graphics->DetachFromHostWindow();
+    RunLoopFor(0.1);
+    EXPECT_FALSE(graphics->HasOpenWindow());
+    EXPECT_EQ([view superview], nil);
+    // Not shown again by its delayed ordering front.
+    EXPECT_FALSE([child isVisible]);
+    [view release];
+    [child release];
+    RunLoopFor(0.02);
+    // The host's window is still there, and neither window made for the
+    // editor outlives the detach.
+    ASSERT_EQ(XWindowsOnDisplay(), xBefore);
+    ASSERT_EQ([[NSApp windows] count], windowsBefore);
+  };
+  for (int cycle = 1; cycle <= cycles && !HasFatalFailure(); ++cycle)
+  {
+    SCOPED_TRACE(cycle);
+    NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+    attachAndDetach(cycle);
+    [pool release];
+  }
+  EXPECT_EQ([carbon retainCount], heldBefore);
+
+  // The host can show its window again and still draws into it.
+  [carbon setBackgroundColor:[NSColor colorWithCalibratedRed:1 green:0 blue:1 alpha:1]];
+  [carbon orderFront:nil];
+  [carbon display];
+  RunLoopFor(0.1);
+  EXPECT_TRUE(XWindowViewable(hostX));
+  EXPECT_EQ(XWindowPixel(hostX, 400, 250), IColor(255, 255, 0, 255));
+  [carbon close];
+  [carbon release];
 }

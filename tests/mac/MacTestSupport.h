@@ -3,7 +3,9 @@
 // sent through the window as a host's would arrive, and pixels read back.
 #import <AppKit/AppKit.h>
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,15 @@ struct NativeWindowRef
 {
   explicit NativeWindowRef(NSWindow* window);
   void* Ref() { return &mDevice; }
+  unsigned long XWindow() const { return reinterpret_cast<uintptr_t>(mDevice); }
   void* mDevice = nullptr;
 };
+// The X server's own account, on a connection of the caller's: every window
+// under the root, whether one of them is mapped and viewable, and what it
+// shows at a point (top left origin; alpha 0 when it cannot be read).
+std::set<unsigned long> XWindowsOnDisplay();
+bool XWindowViewable(unsigned long window);
+IColor XWindowPixel(unsigned long window, int x, int y);
 void RunLoopFor(double seconds, NSString* mode = NSDefaultRunLoopMode);
 
 // A mouse event at editor point (x, y) of a view filling the window's content.

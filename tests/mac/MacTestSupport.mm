@@ -2,6 +2,8 @@
 
 #import <GNUstepGUI/GSDisplayServer.h>
 #import <GNUstepGUI/GSTrackingRect.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <objc/runtime.h>
 
 #include <cstdio>
@@ -42,6 +44,69 @@ NSWindow* MakeHostWindow(int width, int height)
 NativeWindowRef::NativeWindowRef(NSWindow* window)
   : mDevice([GSCurrentServer() windowDevice:(int)[window windowNumber]])
 {
+}
+
+namespace
+{
+void CollectXWindows(Display* display, Window window, std::set<unsigned long>* out)
+{
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count))
+    return;
+  for (unsigned int i = 0; i < count; ++i)
+  {
+    out->insert(children[i]);
+    CollectXWindows(display, children[i], out);
+  }
+  if (children)
+    XFree(children);
+}
+} // namespace
+
+std::set<unsigned long> XWindowsOnDisplay()
+{
+  std::set<unsigned long> windows;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return windows;
+  CollectXWindows(display, DefaultRootWindow(display), &windows);
+  XCloseDisplay(display);
+  return windows;
+}
+
+bool XWindowViewable(unsigned long window)
+{
+  // Asked only of a window that exists: X reports any other as an error.
+  if (!XWindowsOnDisplay().count(window))
+    return false;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  XWindowAttributes attributes{};
+  const bool viewable = XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+  XCloseDisplay(display);
+  return viewable;
+}
+
+IColor XWindowPixel(unsigned long window, int x, int y)
+{
+  IColor colour(0, 0, 0, 0);
+  if (!XWindowViewable(window))
+    return colour;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return colour;
+  if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap))
+  {
+    // The display's 24-bit TrueColor visual.
+    const unsigned long p = XGetPixel(image, 0, 0);
+    colour = IColor(255, int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff));
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return colour;
 }
 
 void RunLoopFor(double seconds, NSString* mode)

@@ -203,7 +203,7 @@ TEST_F(CocoaEditor, WrapperClosingFirstTakesTheViewOutOfTheHost)
   EXPECT_EQ([[mHostView subviews] count], 1u);
 }
 
-TEST_F(CocoaEditor, CarbonHostWindowGetsABorderlessChildAndDetachingLetsBothGo)
+TEST_F(CocoaEditor, CarbonHostWindowGetsABorderlessChildAndDetachingLetsTheChildGo)
 {
   mGraphics->ClosePlugWindow();
   NSWindow* carbon = MakeHostWindow(800, 500);
@@ -223,15 +223,14 @@ TEST_F(CocoaEditor, CarbonHostWindowGetsABorderlessChildAndDetachingLetsBothGo)
   EXPECT_EQ([(NSView*)mGraphics->GetPlatformView() superview], [child contentView]);
   EXPECT_TRUE([child isVisible]);
 
-  const NSInteger hostNumber = [host windowNumber];
   const NSInteger childNumber = [child windowNumber];
   mGraphics->DetachFromHostWindow();
   RunLoopFor(0.2);
   EXPECT_FALSE(mGraphics->HasOpenWindow());
   EXPECT_EQ(mGraphics->mHostWindow, nullptr);
-  // Closed, nothing holds either window any more.
+  // The child is closed and nothing holds it; the host's window stays.
   EXPECT_EQ([NSApp windowWithWindowNumber:childNumber], nil);
-  EXPECT_EQ([NSApp windowWithWindowNumber:hostNumber], nil);
+  EXPECT_TRUE(XWindowsOnDisplay().count(ref.XWindow()));
   [carbon release];
 }
 
