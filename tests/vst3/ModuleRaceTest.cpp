@@ -56,16 +56,18 @@ TEST(ModuleRace, FactoryAskedForWhileItsLastReferenceGoes)
   module.AdoptFactory(last);
 }
 
-// An instance of the module, running at a low rate that keeps the delay
-// lines small under the sanitizers.
-std::unique_ptr<Instance> MakeRunning(Vst3Module& module)
+// Blocks raced by the host's main thread, on an instance running at a low
+// rate that keeps the delay lines small under the sanitizers.
+class ModuleRaceWithBlocks : public ModuleSuite
 {
-  auto instance = std::make_unique<Instance>(module.Factory());
-  EXPECT_TRUE(instance->Valid());
-  instance->Initialize();
-  EXPECT_EQ(instance->Setup(kSample64, 8000.0), kResultOk);
-  return instance;
-}
+protected:
+  std::unique_ptr<Instance> MakeRunning()
+  {
+    auto instance = MakeInitialized();
+    EXPECT_EQ(instance->Setup(kSample64, 8000.0), kResultOk);
+    return instance;
+  }
+};
 
 // The audio thread runs blocks while the main thread runs mainRound (round)
 // for at least `rounds` rounds and until the blocks are done.
@@ -88,12 +90,9 @@ void RaceBlocks(Instance& instance, int rounds, const std::function<void(int)>& 
   audio.join();
 }
 
-TEST(ModuleRace, BusesChangeOnlyBetweenBlocks)
+TEST_F(ModuleRaceWithBlocks, BusesChangeOnlyBetweenBlocks)
 {
-  Vst3Module module;
-  std::string error;
-  ASSERT_TRUE(module.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
-  auto running = MakeRunning(module);
+  auto running = MakeRunning();
   Instance& instance = *running;
   constexpr int kMainRounds = 300;
   SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;
@@ -123,12 +122,9 @@ TEST(ModuleRace, BusesChangeOnlyBetweenBlocks)
   EXPECT_GE(refused, kMainRounds);
 }
 
-TEST(ModuleRace, SetUpChangesOnlyWhileInactive)
+TEST_F(ModuleRaceWithBlocks, SetUpChangesOnlyWhileInactive)
 {
-  Vst3Module module;
-  std::string error;
-  ASSERT_TRUE(module.Load(HALVANE_VST3_MODULE_FILE, error)) << error;
-  auto running = MakeRunning(module);
+  auto running = MakeRunning();
   Instance& instance = *running;
   constexpr int kMainRounds = 300;
   // Each set-up would reallocate the scratch buffers a running block writes.
