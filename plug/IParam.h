@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 enum EParamKind
@@ -97,7 +98,7 @@ private:
   // What the engine last took up: the plain value, and the normalized value
   // it came as (NaN when it came as a plain value). Under the plug-in mutex.
   double mApplied = 0.0;
-  double mAppliedNormalized = 0.0;
+  double mAppliedNormalized = std::numeric_limits<double>::quiet_NaN();
   double mMin = 0.0;
   double mMax = 1.0;
   double mStep = 1.0;
